@@ -1,0 +1,83 @@
+// Message boxes and their test seam.
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+struct CaptureState
+{
+    bool on = false;
+    QStringList texts;
+    MessageBox::Answer next = MessageBox::Yes;
+};
+CaptureState &state()
+{
+    static CaptureState s;
+    return s;
+}
+} // namespace
+
+QString MessageBox::captionOr(const QString &caption)
+{
+    if (!caption.isEmpty())
+        return caption;
+    return QGuiApplication::applicationDisplayName();
+}
+
+void MessageBox::information(const QString &text, const QString &caption, QWidget *parent)
+{
+    if (state().on) {
+        state().texts << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, captionOr(caption), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool MessageBox::question(const QString &text, const QString &caption, QWidget *parent)
+{
+    if (state().on) {
+        state().texts << text;
+        const bool yes = state().next != No;
+        state().next = Yes;
+        return yes;
+    }
+    QMessageBox box(QMessageBox::Question, captionOr(caption), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBox::startCapture()
+{
+    state().on = true;
+    state().texts.clear();
+    state().next = Yes;
+}
+
+void MessageBox::stopCapture()
+{
+    state().on = false;
+}
+
+bool MessageBox::capturing()
+{
+    return state().on;
+}
+
+QStringList MessageBox::captured()
+{
+    return state().texts;
+}
+
+QStringList MessageBox::takeCaptured()
+{
+    QStringList t;
+    t.swap(state().texts);
+    return t;
+}
+
+void MessageBox::setNextAnswer(Answer answer)
+{
+    state().next = answer;
+}
