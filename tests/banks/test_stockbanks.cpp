@@ -1,0 +1,91 @@
+// Checks of the shipped banks: the sources are valid, and every built bank is complete.
+#include "bank/Tikusql.h"
+#include "platform/messagebox.h"
+#include "tests/support/fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+class TestStockBanks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::startCapture(); }
+    void cleanup() { MessageBox::stopCapture(); }
+
+    void sourcesPassTheCheck()
+    {
+        QProcess check;
+        check.start(QStringLiteral(MKDATA_PATH), {QStringLiteral("check"), Fixture::sourceDir() + QStringLiteral("/banks")});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+    }
+
+    void builtBankIsComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("小车") << QStringLiteral("小车.stk");
+        QTest::newRow("客车") << QStringLiteral("客车.stk");
+        QTest::newRow("货车") << QStringLiteral("货车.stk");
+        QTest::newRow("fallback") << QStringLiteral("mingtudata/小车.stk");
+    }
+    void builtBankIsComplete()
+    {
+        QFETCH(QString, file);
+        QDir::setCurrent(Fixture::dataDir()); // bank paths are relative to the program folder
+        m_sql bank;
+        QVERIFY(bank.Open(file));
+        QCOMPARE(bank.Path(), file);
+        const QString folder = bank.GetFolder();
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(!bank.GetAuthor().isEmpty());
+        QVERIFY(!QImage(folder + QLatin1Char('/') + bank.GetLogo()).isNull());
+        QVERIFY(!bank.IsLocked());
+
+        const int n = bank.CountRows();
+        QVERIFY(n > 0);
+        bank.BuildList(m_sql::ById, n);
+        QSet<QString> texts;
+        for (int i = 1; i <= n; ++i) {
+            const STR_TK &q = bank.Item(i);
+            const QString where = QStringLiteral("%1 ID %2").arg(file).arg(q.ID);
+            QCOMPARE(q.ID, i); // no gaps in a fresh bank
+            QVERIFY2(!texts.contains(q.ti_neirong), qPrintable(where));
+            texts.insert(q.ti_neirong);
+            QVERIFY2(!q.jiexi.trimmed().isEmpty(), qPrintable(where));
+            switch (q.daanleixing) {
+            case 1: QVERIFY2(q.ti_daan >= 1 && q.ti_daan <= 4, qPrintable(where)); break;
+            case 2: QVERIFY2(q.ti_daan == 5 || q.ti_daan == 6, qPrintable(where)); break;
+            case 3: QVERIFY2(q.ti_daan > 0 && (q.ti_daan & ~0x1fe) == 0 && (q.ti_daan & (q.ti_daan - 1)) != 0, qPrintable(where)); break;
+            default: QFAIL(qPrintable(where + QStringLiteral(": unknown kind")));
+            }
+            if (!q.img.trimmed().isEmpty())
+                QVERIFY2(!QImage(folder + QLatin1Char('/') + q.img).isNull(), qPrintable(where + QLatin1Char(' ') + q.img));
+        }
+        QVERIFY(MessageBox::captured().isEmpty());
+    }
+
+    void templateIsEmptyWithEveryKey()
+    {
+        QDir::setCurrent(Fixture::dataDir());
+        QVERIFY(QFileInfo::exists(QStringLiteral("mingtudata/qinglan.jpg")));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("mingtudata/mb")));
+        QCOMPARE(bank.CountRows(), 0);
+        QCOMPARE(bank.GetLogo(), QStringLiteral("qinglan.jpg"));
+        QCOMPARE(bank.GetKey(QStringLiteral("isJiaMi")), QStringLiteral("0"));
+        for (const char *key : {"mulu", "tikuZuoZhe", "tikuRUL", "CharMima"})
+            QCOMPARE(bank.GetKey(QString::fromLatin1(key)), QString());
+        bank.Close();
+        QCOMPARE(Fixture::scalar(QStringLiteral("mingtudata/mb"), QStringLiteral("SELECT COUNT(DISTINCT str_name) FROM jiegou")).toInt(), 6);
+        QCOMPARE(Fixture::scalar(QStringLiteral("mingtudata/mb"), QStringLiteral("SELECT COUNT(*) FROM jiegou")).toInt(), 6);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockBanks)
+#include "test_stockbanks.moc"

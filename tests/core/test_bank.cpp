@@ -1,0 +1,453 @@
+// Tests of the bank accessor: opening, lists, papers, statistics, search, keys and editing.
+#include "bank/Tikusql.h"
+#include "bank/answer.h"
+#include "platform/messagebox.h"
+#include "platform/processexit.h"
+#include "tests/support/fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+using Fixture::Question;
+
+namespace {
+const QString code30Head = QStringLiteral("错误代码:30,或者请以管理员身份运行；");
+
+QList<Question> numbered(int n)
+{
+    return Fixture::sampleQuestions(n);
+}
+} // namespace
+
+class TestBank : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBox::startCapture();
+    }
+    void cleanup()
+    {
+        MessageBox::stopCapture();
+        ProcessExit::setHandler({});
+    }
+
+    void openEmptyPathFailsQuietly()
+    {
+        Fixture::ProgramFolder pf;
+        m_sql bank;
+        QVERIFY(!bank.Open(QString()));
+        QVERIFY(!bank.connected);
+        QVERIFY(MessageBox::captured().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(BankError, bank.CountRows());
+    }
+
+    void openUnusableFallsBackOnce_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not sqlite") << QByteArray("这不是题库\n");
+        QTest::newRow("sqlite without tables") << QByteArray("sqlite-empty");
+    }
+    void openUnusableFallsBackOnce()
+    {
+        QFETCH(QByteArray, content);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(m_sql::FallbackBank, numbered(3));
+        const QString path = QStringLiteral("坏的.stk");
+        if (content == "sqlite-empty") {
+            Fixture::makeBank(path, {});
+            Fixture::exec(path, QStringLiteral("DROP TABLE jiegou"));
+        } else if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        m_sql bank;
+        QVERIFY(bank.Open(path));
+        QVERIFY(bank.connected);
+        QCOMPARE(bank.Path(), m_sql::FallbackBank);
+        QCOMPARE(bank.CountRows(), 3);
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(code30Head + QLatin1Char('\n')));
+        QCOMPARE(bank.openFailures, 1);
+        // Opening never creates a database where there was none.
+        QCOMPARE(QFile::exists(path), !content.isEmpty());
+    }
+
+    void openWithoutFallbackEndsAfterThreeFailures()
+    {
+        Fixture::ProgramFolder pf;
+        int exitCode = -1;
+        ProcessExit::setHandler([&exitCode](int code) { exitCode = code; });
+        m_sql bank;
+        QVERIFY_THROWS_EXCEPTION(ProcessExitRequested, bank.Open(QStringLiteral("无.stk")));
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(MessageBox::captured().size(), 3);
+    }
+
+    // The same, as a real process: it ends with code 0 before Open can return.
+    void openWithoutFallbackEndsTheProcess()
+    {
+        Fixture::ProgramFolder pf;
+        QProcess child;
+        child.setWorkingDirectory(pf.path());
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-child"), QStringLiteral("无.stk")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QByteArray out = child.readAllStandardOutput();
+        QCOMPARE(out.count("message"), 3);
+        QVERIFY(!out.contains("returned"));
+    }
+
+    void listsFollowTheirOrder()
+    {
+        Fixture::ProgramFolder pf;
+        QList<Question> qs = numbered(6);
+        const int cuo[] = {0, 5, 1, 9, 0, 2};
+        const int gong[] = {4, 0, 7, 1, 3, 0};
+        for (int i = 0; i < 6; ++i) {
+            qs[i].cuo = cuo[i];
+            qs[i].gong = gong[i];
+        }
+        Fixture::makeBank(QStringLiteral("b.stk"), qs);
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+
+        bank.BuildList(m_sql::ById, 6);
+        QCOMPARE(bank.Item(1).ID, 1);
+        QCOMPARE(bank.Item(6).ID, 6);
+        QCOMPARE(bank.Item(3).ti_neirong, qs[2].text);
+
+        bank.BuildList(m_sql::MostWrong, 3);
+        QCOMPARE(bank.Count(), 3);
+        QCOMPARE(bank.Item(1).ID, 4);
+        QCOMPARE(bank.Item(2).ID, 2);
+        QCOMPARE(bank.Item(3).ID, 6);
+
+        bank.BuildList(m_sql::LeastAnswered, 6);
+        QCOMPARE(bank.Item(1).gong, 0);
+        QCOMPARE(bank.Item(6).ID, 3);
+        for (int i = 1; i <= 6; ++i) {
+            QCOMPARE(bank.Item(i).answer, 0);
+            QVERIFY(!bank.Item(i).recorded);
+        }
+    }
+
+    void mostWrongWithoutWrongAnswersStillFills()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(20));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::MostWrong, 10);
+        QCOMPARE(bank.Count(), 10);
+        QSet<int> ids;
+        for (int i = 1; i <= 10; ++i)
+            ids.insert(bank.Item(i).ID);
+        QCOMPARE(ids.size(), 10);
+        QVERIFY(!ids.contains(0));
+    }
+
+    void listLongerThanBankKeepsEmptyEntries()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(300));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::LeastAnswered, 500);
+        QCOMPARE(bank.Count(), 500);
+        QVERIFY(bank.Item(300).ID != 0);
+        QCOMPARE(bank.Item(301).ID, 0);
+        QCOMPARE(bank.Item(500).ID, 0);
+        QCOMPARE(bank.Item(500).daanleixing, 0);
+    }
+
+    void keepWrong()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(4));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 4);
+        for (int i = 1; i <= 4; ++i)
+            bank.Item(i).answer = bank.Item(i).ti_daan;
+        QVERIFY(!bank.KeepWrong());
+        QCOMPARE(bank.Count(), 4);
+        QCOMPARE(bank.Item(4).answer, bank.Item(4).ti_daan);
+
+        bank.Item(2).answer = 0;                         // unanswered
+        bank.Item(4).answer = bank.Item(4).ti_daan ^ 2;  // wrong
+        bank.Item(4).firstRight = true;
+        bank.Item(4).recorded = true;
+        QVERIFY(bank.KeepWrong());
+        QCOMPARE(bank.Count(), 2);
+        QCOMPARE(bank.Item(1).ID, 2);
+        QCOMPARE(bank.Item(2).ID, 4);
+        QCOMPARE(bank.Item(2).answer, 0);
+        QVERIFY(!bank.Item(2).firstRight);
+        QVERIFY(!bank.Item(2).recorded);
+    }
+
+    void paperTakesOneQuestionPerSlice()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(1000));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        for (int round = 0; round < 20; ++round) {
+            bank.BuildList(m_sql::RandomPaper, 100);
+            QCOMPARE(bank.Count(), 100);
+            QSet<int> ids;
+            for (int i = 1; i <= 100; ++i) {
+                const int id = bank.Item(i).ID;
+                QVERIFY2(id >= std::max(1, (i - 1) * 10) && id <= i * 10, qPrintable(QString::number(id)));
+                QVERIFY(!bank.Item(i).ti_neirong.isEmpty());
+                ids.insert(id);
+            }
+            QCOMPARE(ids.size(), 100);
+        }
+    }
+
+    void paperSkipsGapsAndNeverOutgrowsTheBank_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("deleteEvery"); // 0: no gaps
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("bank smaller than paper") << 5 << 0 << 100 << 5;
+        QTest::newRow("one question") << 1 << 0 << 100 << 1;
+        QTest::newRow("ids with gaps") << 90 << 3 << 100 << 60;
+        QTest::newRow("paper size above 100") << 400 << 0 << 150 << 100;
+        QTest::newRow("equal to bank") << 100 << 0 << 100 << 100;
+    }
+    void paperSkipsGapsAndNeverOutgrowsTheBank()
+    {
+        QFETCH(int, questions);
+        QFETCH(int, deleteEvery);
+        QFETCH(int, asked);
+        QFETCH(int, expected);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(questions));
+        if (deleteEvery)
+            Fixture::exec(QStringLiteral("b.stk"), QStringLiteral("DELETE FROM tiku WHERE ID % %1 = 0").arg(deleteEvery));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::RandomPaper, asked);
+        QCOMPARE(bank.Count(), expected);
+        int previous = 0;
+        for (int i = 1; i <= expected; ++i) {
+            const STR_TK &e = bank.Item(i);
+            QVERIFY(e.ID > previous); // in ID order, never twice
+            QVERIFY(!deleteEvery || e.ID % deleteEvery != 0);
+            QVERIFY(e.daanleixing != 0);
+            previous = e.ID;
+        }
+    }
+
+    void judgeCountsOnlyRightAnswers()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(3));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 3);
+        bank.Item(1).answer = bank.Item(1).ti_daan;
+        bank.Item(2).answer = bank.Item(2).ti_daan == 6 ? 5 : 6;
+        QVERIFY(bank.Judge(1));
+        QVERIFY(bank.Item(1).firstRight);
+        QVERIFY(!bank.Judge(2));
+        QVERIFY(!bank.Judge(3));
+        bank.Close();
+        QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"), QStringLiteral("SELECT dui || '/' || gong FROM tiku WHERE ID=1")).toString(), QStringLiteral("1/1"));
+        QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"), QStringLiteral("SELECT SUM(dui)+SUM(cuo)+SUM(gong) FROM tiku WHERE ID>1")).toInt(), 0);
+    }
+
+    void addStatCountsTheColumnAndTotal()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(2));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.AddStat(2, QStringLiteral("cuo"));
+        bank.AddStat(2, QStringLiteral("cuo"));
+        bank.AddStat(2, QStringLiteral("dui"));
+        QVERIFY_THROWS_EXCEPTION(BankError, bank.AddStat(2, QStringLiteral("gong")));
+        const STRUCT_TK_CHAR2 &r = bank.FetchById(2).row;
+        QCOMPARE(r.cuo, 2);
+        QCOMPARE(r.dui, 1);
+        QCOMPARE(r.gong, 3);
+    }
+
+    void searchBindsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("keyword") << QStringLiteral("安全带") << QList<int>{1, 3};
+        QTest::newRow("id") << QStringLiteral("2") << QList<int>{2};
+        QTest::newRow("percent, underscore, quote") << QStringLiteral("50%_的'") << QList<int>{3};
+        QTest::newRow("quote that would end a literal") << QStringLiteral("' OR '1'='1") << QList<int>{};
+        QTest::newRow("nothing") << QStringLiteral("不存在的词") << QList<int>{};
+    }
+    void searchBindsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, ids);
+        Fixture::ProgramFolder pf;
+        QList<Question> qs = numbered(3);
+        qs[0].text = QStringLiteral("行车时要系好安全带");
+        qs[1].text = QStringLiteral("高速公路最低车速");
+        qs[2].text = QStringLiteral("系安全带能减少50%_的'伤亡");
+        Fixture::makeBank(QStringLiteral("b.stk"), qs);
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.Search(text);
+        QList<int> found;
+        while (!bank.AtEnd()) {
+            found << bank.row.ID;
+            bank.NextRow();
+        }
+        QCOMPARE(found, ids);
+        QCOMPARE(bank.CountRows(), 3); // nothing was changed or dropped
+    }
+
+    void keys()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(1), QString());
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        QCOMPARE(bank.GetFolder(), QStringLiteral("mingtudata"));
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("出错,代码298")});
+        QCOMPARE(bank.GetLogo(), QStringLiteral("qinglan.jpg"));
+        QVERIFY(!bank.IsLocked());
+        bank.SetLocked(true);
+        bank.SetAuthor(QStringLiteral("作者"));
+        bank.SetKey(QStringLiteral("没有这个键"), QStringLiteral("x"));
+        QVERIFY(bank.IsLocked());
+        QCOMPARE(bank.GetAuthor(), QStringLiteral("作者"));
+        QCOMPARE(bank.GetKey(QStringLiteral("没有这个键")), QString());
+        QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"), QStringLiteral("SELECT COUNT(*) FROM jiegou")).toInt(), 6);
+    }
+
+    void editingRows()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(3));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.DeleteRow(QStringLiteral("3"));
+        const QString id = bank.AddQuestion(3, QStringLiteral("新题\r\nA、甲"), 2 + 16, QStringLiteral("p.png"), QStringLiteral("解析"));
+        QCOMPARE(id, QStringLiteral("4")); // a deleted ID is never given again
+        bank.SelectById(id);
+        QCOMPARE(bank.row.ti_daan, 18);
+        QCOMPARE(bank.row.img, QStringLiteral("p.png"));
+        QCOMPARE(bank.row.dui + bank.row.cuo + bank.row.gong, 0);
+
+        bank.ChangeQuestion(QStringLiteral(" 1 "), 2, QStringLiteral("改过"), 5, QString(), QString());
+        bank.SelectById(QStringLiteral("1"));
+        QCOMPARE(bank.row.ti_neirong, QStringLiteral("改过"));
+        QCOMPARE(bank.row.daanleixing, 2);
+        QVERIFY_THROWS_EXCEPTION(BankError, bank.DeleteRow(QStringLiteral("1 OR 1=1")));
+        QCOMPARE(bank.CountRows(), 3);
+
+        bank.SetTextField(QStringLiteral("dui"), QStringLiteral("ignored"));
+        bank.SetIntField(QStringLiteral("ti_neirong"), 7);
+        QCOMPARE(bank.row.ti_neirong, QStringLiteral("改过"));
+    }
+
+    void selectAllWalksEveryRow()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(4));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.SelectAll();
+        int rows = 0;
+        while (!bank.AtEnd()) {
+            ++rows;
+            QCOMPARE(bank.row.ID, rows);
+            bank.NextRow();
+        }
+        QCOMPARE(rows, 4);
+        QCOMPARE(bank.row.ID, 0); // past the end reads as an empty row
+        QCOMPARE(bank.row.ti_neirong, QString());
+    }
+
+    void answerText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("A") << 1 << 1 << QStringLiteral("A");
+        QTest::newRow("D") << 1 << 4 << QStringLiteral("D");
+        QTest::newRow("kind 1 true") << 1 << 6 << QStringLiteral("√");
+        QTest::newRow("false") << 2 << 5 << QStringLiteral("×");
+        QTest::newRow("out of range") << 2 << 7 << QString();
+        QTest::newRow("unanswered") << 1 << 0 << QString();
+        QTest::newRow("ABH") << 3 << 2 + 4 + 256 << QStringLiteral("ABH");
+        QTest::newRow("ACD") << 3 << 2 + 8 + 16 << QStringLiteral("ACD");
+        QTest::newRow("512 has no letter") << 3 << 512 << QString();
+        QTest::newRow("J and K") << 3 << 1024 + 2048 << QStringLiteral("JK");
+        QTest::newRow("bit 1 unused") << 3 << 1 << QString();
+    }
+    void answerText()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QCOMPARE(AnswerText(kind, value), text);
+    }
+
+    void trueFalseRows()
+    {
+        QVERIFY(Answer::isTrueFalse(1, 6));
+        QVERIFY(Answer::isTrueFalse(1, 5));
+        QVERIFY(Answer::isTrueFalse(2, 6));
+        QVERIFY(!Answer::isTrueFalse(1, 4));
+        QVERIFY(!Answer::isTrueFalse(3, 6));
+    }
+};
+
+// Child mode: open one bank with boxes captured, printing each box; used to watch the
+// process end from outside.
+static int openChild(const QString &path)
+{
+    MessageBox::startCapture();
+    m_sql bank;
+    const auto print = [] {
+        for (const QString &m : MessageBox::takeCaptured()) {
+            Q_UNUSED(m);
+            std::printf("message\n");
+        }
+        std::fflush(stdout);
+    };
+    // Report the boxes, then take the real way out.
+    ProcessExit::setHandler([&print](int code) {
+        print();
+        ProcessExit::setHandler({});
+        ProcessExit::exit(code);
+    });
+    bank.Open(path);
+    print();
+    std::printf("returned\n");
+    return 3;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--open-child")
+        return openChild(QString::fromLocal8Bit(argv[2]));
+    TestBank t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_bank.moc"

@@ -1,0 +1,293 @@
+// Tests of the settings-and-records record and sys.dat.
+#include "bank/Tikusql.h"
+#include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "records/File.h"
+#include "tests/support/fixture.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+std::unique_ptr<STRUCT_SYS> freshRecord()
+{
+    auto sys = std::make_unique<STRUCT_SYS>();
+    InitFreshSys(sys.get());
+    return sys;
+}
+
+QByteArray fileBytes()
+{
+    QFile f(QString::fromLatin1(SysFilePath));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void fillWithNoise(STRUCT_SYS *sys)
+{
+    auto *bytes = reinterpret_cast<quint32 *>(sys);
+    QRandomGenerator rng(20130703);
+    for (size_t i = 0; i < sizeof(STRUCT_SYS) / 4; ++i)
+        bytes[i] = rng.generate();
+    sys->lishi_shu = 3;
+}
+
+const QString code1 = QStringLiteral("错误代码:1,或者请以管理员身份运行；");
+} // namespace
+
+class TestSysRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { MessageBox::startCapture(); }
+    void cleanup() { MessageBox::stopCapture(); }
+
+    void firstStartCreatesTheDefaults()
+    {
+        Fixture::ProgramFolder pf;
+        auto sys = freshRecord();
+        LoadSys(sys.get());
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(code1 + QLatin1Char('\n')));
+
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.size(), STRUCT_SYS::FileSize);
+        STRUCT_SYS onDisk;
+        std::memcpy(&onDisk, bytes.constData(), sizeof onDisk);
+        QCOMPARE(onDisk.tiku_xuanze, 1);
+        QCOMPARE(onDisk.chuji_tishu, 10);
+        QCOMPARE(onDisk.nanti_tishu, 10);
+        QCOMPARE(onDisk.nantixishu, 2);
+        QCOMPARE(onDisk.jian_shang, 105);
+        QCOMPARE(onDisk.jian_xia, 102);
+        QCOMPARE(onDisk.jian_a, 97);
+        QCOMPARE(onDisk.jian_b, 98);
+        QCOMPARE(onDisk.jian_c, 99);
+        QCOMPARE(onDisk.jian_d, 100);
+        QCOMPARE(onDisk.xiayiti_jiange, 1000);
+        QCOMPARE(onDisk.kaoshi_shijian, 2700);
+        QCOMPARE(int(onDisk.shengyin_kaiguan), 1);
+        QCOMPARE(onDisk.lishi_shu, 0);
+        // A first start can open a bank and sit a full paper.
+        QCOMPARE(onDisk.bankPath(), QStringLiteral("小车.stk"));
+        QCOMPARE(onDisk.kaoshi_tishu, 100);
+        QCOMPARE(QByteArray(&onDisk.jianming_shang, 6), QByteArray("961234"));
+
+        // The next start reads it without a word.
+        auto again = freshRecord();
+        again->chuji_tishu = 77;
+        LoadSys(again.get());
+        QVERIFY(MessageBox::captured().isEmpty());
+        QCOMPARE(again->chuji_tishu, 10);
+    }
+
+    void saveAndLoadKeepEveryByte()
+    {
+        Fixture::ProgramFolder pf;
+        auto sys = freshRecord();
+        fillWithNoise(sys.get());
+        SaveSys(sys.get());
+        QVERIFY(MessageBox::captured().isEmpty());
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char *>(sys.get()), STRUCT_SYS::FileSize));
+        auto loaded = freshRecord();
+        LoadSys(loaded.get());
+        QCOMPARE(std::memcmp(loaded.get(), sys.get(), sizeof(STRUCT_SYS)), 0);
+    }
+
+    void shortFileLeavesTheRestAlone()
+    {
+        Fixture::ProgramFolder pf;
+        {
+            QFile f(QString::fromLatin1(SysFilePath));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const qint32 choice = 3;
+            f.write(reinterpret_cast<const char *>(&choice), 4);
+        }
+        auto sys = freshRecord();
+        sys->kaoshi_tishu = 55;
+        LoadSys(sys.get());
+        QCOMPARE(sys->tiku_xuanze, 3);
+        QCOMPARE(sys->kaoshi_tishu, 55);
+        QVERIFY(MessageBox::captured().isEmpty());
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        Fixture::ProgramFolder pf;
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QDir().mkpath(QString::fromLatin1(SysFilePath)));
+        auto sys = freshRecord();
+        SaveSys(sys.get());
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(QStringLiteral("错误代码:2,或者请以管理员身份运行；\n")));
+        QVERIFY(QFileInfo(QString::fromLatin1(SysFilePath)).isDir());
+    }
+
+    void appendPaperRecordsTheList()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(5));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 5);
+        bank.Item(1).answer = bank.Item(1).ti_daan;
+        bank.Item(1).firstRight = true;
+        bank.Item(2).answer = 4;
+        auto sys = freshRecord();
+        sys->tiku_xuanze = 2;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        AppendPaper(sys.get(), 1, bank);
+        QCOMPARE(sys->lishi_shu, 1);
+        const STRUCT_SHIJUAN &p = sys->lishi[1];
+        QCOMPARE(p.fenshu, 1);
+        QCOMPARE(p.tishu, 5);
+        QCOMPARE(Gbk::readField(p.leixing, sizeof p.leixing), QStringLiteral("TKkeche"));
+        QCOMPARE(p.ti[1].ti_id, 1);
+        QCOMPARE(int(p.ti[1].zhengque), 1);
+        QCOMPARE(p.ti[2].daan, 4);
+        QCOMPARE(int(p.ti[2].zhengque), 0);
+        const QDateTime stamped = QDateTime::fromString(Gbk::readField(p.shijian, sizeof p.shijian),
+                                                        QStringLiteral("yyyy年MM月dd日hh点mm分ss秒"));
+        QVERIFY(stamped >= before && stamped <= QDateTime::currentDateTime().addSecs(1));
+        QCOMPARE(fileBytes().size(), STRUCT_SYS::FileSize);
+    }
+
+    void historyHoldsAtMost999()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(2));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 2);
+        auto sys = freshRecord();
+        sys->lishi_shu = 998;
+        AppendPaper(sys.get(), 2, bank);
+        QCOMPARE(sys->lishi_shu, 999);
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
+        const QByteArray saved = fileBytes();
+        AppendPaper(sys.get(), 2, bank);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("没法记录了，请删除一些历史记录。")});
+        QCOMPARE(sys->lishi_shu, 999);
+        QCOMPARE(fileBytes(), saved);
+    }
+
+    // A damaged file must never make the record reach outside itself.
+    void damagedCountsStayInside_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("papers");
+        QTest::newRow("huge") << 5000000 << 999;
+        QTest::newRow("negative") << -3 << 0;
+        QTest::newRow("in range") << 12 << 12;
+    }
+    void damagedCountsStayInside()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, papers);
+        auto sys = freshRecord();
+        sys->lishi_shu = stored;
+        QCOMPARE(sys->paperCount(), papers);
+        sys->lishi[1].tishu = stored;
+        QCOMPARE(sys->lishi[1].questionCount(), std::clamp(stored, 0, 199));
+    }
+
+    void appendAfterNegativeCountStartsAtSlotOne()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(2));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 2);
+        auto sys = freshRecord();
+        sys->lishi_shu = -7;
+        AppendPaper(sys.get(), 0, bank);
+        QCOMPARE(sys->lishi_shu, 1);
+        QCOMPARE(sys->lishi[1].tishu, 2);
+    }
+
+    void deletePaperShiftsTheRest()
+    {
+        Fixture::ProgramFolder pf;
+        auto sys = freshRecord();
+        sys->lishi_shu = 3;
+        for (int k = 1; k <= 3; ++k)
+            sys->lishi[k].fenshu = 10 * k;
+        std::memset(&sys->lishi[4], 0x5a, sizeof(STRUCT_SHIJUAN));
+        DeletePaper(sys.get(), 1);
+        QCOMPARE(sys->lishi_shu, 2);
+        QCOMPARE(sys->lishi[1].fenshu, 20);
+        QCOMPARE(sys->lishi[2].fenshu, 30);
+        QCOMPARE(sys->lishi[3].fenshu, 30); // the slot that fell out of use keeps its bytes
+        QCOMPARE(fileBytes().size(), STRUCT_SYS::FileSize);
+        STRUCT_SYS onDisk;
+        std::memcpy(&onDisk, fileBytes().constData(), sizeof onDisk);
+        QCOMPARE(onDisk.lishi_shu, 2);
+        QCOMPARE(onDisk.lishi[1].fenshu, 20);
+
+        DeletePaper(sys.get(), 5); // no such paper
+        QCOMPARE(sys->lishi_shu, 2);
+        DeletePaper(sys.get(), 2);
+        DeletePaper(sys.get(), 1);
+        QCOMPARE(sys->lishi_shu, 0);
+    }
+
+    void bankTag_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("cars") << 1 << QStringLiteral("TKxiaoche");
+        QTest::newRow("buses") << 2 << QStringLiteral("TKkeche");
+        QTest::newRow("trucks") << 3 << QStringLiteral("TKhuoche");
+        QTest::newRow("extra bank") << 4 << QStringLiteral("驾校内部.stk");
+        QTest::newRow("unknown") << 9 << QStringLiteral("TKxiaoche");
+        QTest::newRow("zero") << 0 << QStringLiteral("TKxiaoche");
+    }
+    void bankTag()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, tag);
+        auto sys = freshRecord();
+        QVERIFY(sys->setBankPath(QStringLiteral("驾校内部.stk")));
+        sys->tiku_xuanze = choice;
+        QCOMPARE(BankTag(sys.get()), tag);
+    }
+
+    void longExtraBankNameIsCutForThePaper()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(1));
+        m_sql bank;
+        QVERIFY(bank.Open(QStringLiteral("b.stk")));
+        bank.BuildList(m_sql::ById, 1);
+        auto sys = freshRecord();
+        const QString name = QStringLiteral("一个名字非常非常长的驾校内部题库文件.stk"); // over 31 GBK bytes
+        QVERIFY(sys->setBankPath(name));
+        sys->tiku_xuanze = 4;
+        AppendPaper(sys.get(), 0, bank);
+        const QString tag = Gbk::readField(sys->lishi[1].leixing, 32);
+        QVERIFY(name.startsWith(tag));
+        QVERIFY(Gbk::encode(tag).size() <= 31);
+        QVERIFY(!sys->setBankPath(QString(200, QChar(0x9898)))); // 400 bytes: refused
+        QCOMPARE(sys->bankPath(), name);
+    }
+
+    void paperTimeText()
+    {
+        const QDateTime when(QDate(2013, 7, 3), QTime(18, 8, 5));
+        QCOMPARE(PaperTimeText(when), QStringLiteral("2013年07月03日18点08分05秒"));
+        QCOMPARE(Gbk::encode(PaperTimeText(when)).size(), 26);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSysRecord)
+#include "test_sysrecord.moc"
