@@ -68,6 +68,10 @@ private slots:
                 QVERIFY2(!QImage(folder + QLatin1Char('/') + q.img).isNull(), qPrintable(where + QLatin1Char(' ') + q.img));
         }
         QVERIFY(MessageBox::captured().isEmpty());
+        bank.Close();
+        QCOMPARE(Fixture::scalar(file, QStringLiteral("SELECT COUNT(*) || '/' || COUNT(DISTINCT str_name) FROM jiegou "
+                                                      "WHERE str_name IN ('mulu','tikuZuoZhe','tikuRUL','tikuLOGO','isJiaMi','CharMima')")).toString(),
+                 QStringLiteral("6/6"));
     }
 
     void templateIsEmptyWithEveryKey()
