@@ -1,0 +1,89 @@
+// Manual harness: the exam window on a sample bank of 300 questions, in a fresh folder.
+// exam_harness [--demo] [--handin] — --demo confirms the login card and answers a few
+// questions by itself, --handin then hands the paper in.
+#include "appearance/Strfile.h"
+#include "platform/application.h"
+#include "records/File.h"
+#include "records/Logo.h"
+#include "records/Wanquanmoni.h"
+#include "tests/support/fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool demo = args.contains(QStringLiteral("--demo"));
+    const bool handIn = args.contains(QStringLiteral("--handin"));
+
+    Fixture::ProgramFolder folder;
+    folder.copyAllData();
+    QList<Fixture::Question> questions = Fixture::sampleQuestions(300);
+    questions[2].img = QStringLiteral("sign.png");
+    questions[2].text = QStringLiteral("如图所示，这个标志是何含义？\r\nA、停车让行\r\nB、减速让行\r\nC、禁止通行\r\nD、会车让行");
+    questions[2].kind = 1;
+    questions[2].answer = 1;
+    Fixture::makeBank(folder.file(QStringLiteral("样例.stk")), questions);
+    QDir(folder.path()).mkpath(QStringLiteral("pics"));
+    QImage sign(200, 200, QImage::Format_ARGB32);
+    sign.fill(Qt::transparent);
+    {
+        QPainter p(&sign);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 30, 30));
+        p.setPen(QPen(Qt::white, 8));
+        p.drawEllipse(QRect(10, 10, 180, 180));
+        p.setPen(Qt::white);
+        QFont f;
+        f.setPixelSize(64);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(sign.rect(), Qt::AlignCenter, QStringLiteral("停"));
+    }
+    sign.save(folder.file(QStringLiteral("pics/sign.png")));
+
+    auto sys = std::make_unique<STRUCT_SYS>();
+    InitFreshSys(sys.get());
+    sys->setBankPath(QStringLiteral("样例.stk"));
+    Strfile skin;
+    skin.Load();
+
+    TForm_moni exam(nullptr, sys.get(), &skin);
+    if (demo) {
+        auto *poll = new QTimer(&exam);
+        poll->setInterval(300);
+        QObject::connect(poll, &QTimer::timeout, [&exam, poll, handIn] {
+            auto *card = exam.findChild<TFormlogo *>();
+            if (!card || !card->isVisible())
+                return;
+            poll->stop();
+            QTimer::singleShot(1500, card, [card] { card->btnOK->click(); });
+            QTimer::singleShot(1800, &exam, [&exam, handIn] {
+                for (int i = 1; i <= 12; ++i) {
+                    const STR_TK &e = exam.bank().Item(i);
+                    QPushButton *b = e.ti_daan >= 5 ? (i % 4 ? exam.btnDui : exam.btnCuo)
+                                                    : (i % 4 ? exam.btnA : exam.btnB);
+                    if (e.daanleixing == 3)
+                        b = exam.btnC;
+                    b->click();
+                    exam.OnDo->click();
+                }
+                exam.chkNEXT->setChecked(true);
+                if (handIn)
+                    QTimer::singleShot(500, exam.jiaojuan, &QPushButton::click);
+            });
+        });
+        poll->start();
+    }
+    exam.exec();
+    return exam.stayInExam ? 0 : 3;
+}
