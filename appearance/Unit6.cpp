@@ -1,0 +1,542 @@
+// The settings dialog: controls, opening, key capture and confirming.
+#include "appearance/Unit6.h"
+
+#include "appearance/Welcome.h"
+#include "platform/appconfig.h"
+#include "platform/desktop.h"
+#include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "platform/virtualkey.h"
+#include "records/File.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+const int MaxPaperSize = 100; // the paper draw holds at most 100 questions
+
+QString contactLine()
+{
+    // The about text has its own "联系方式：" head; drop the head the contact text may carry.
+    QString text = AppConfig::instance().contactText;
+    const int colon = text.indexOf(QStringLiteral("："));
+    if (colon >= 0 && colon <= 6)
+        text = text.mid(colon + 1);
+    return QStringLiteral("联系方式：") + text;
+}
+
+QString aboutText()
+{
+    return QStringList{
+        QStringLiteral("明途学驾13.0"),
+        QStringLiteral("系统：Windows XP、Windows7/8"),
+        QStringLiteral("发布日期：2013年7月3日 18:08"),
+        QStringLiteral("作者：青岚"),
+        contactLine(),
+        QStringLiteral("网站开发，软件开发。专职威客，全天候服务。 "),
+    }.join(QLatin1Char('\n'));
+}
+
+// The maker's picture: a road running into the hills under the program's name.
+QPixmap makerPicture()
+{
+    QPixmap pix(295, 220);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 220);
+    sky.setColorAt(0, QColor(0xe8, 0xf6, 0xf3));
+    sky.setColorAt(1, QColor(0xb9, 0xe2, 0xda));
+    p.setPen(QPen(QColor(0x2f, 0x8f, 0x83), 2));
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(1, 1, 293, 218), 12, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3f, 0xa9, 0x9b));
+    p.drawPolygon(QPolygonF({QPointF(2, 150), QPointF(80, 80), QPointF(130, 125),
+                             QPointF(200, 60), QPointF(293, 150)}));
+    p.setBrush(QColor(0x55, 0x5f, 0x66));
+    p.drawPolygon(QPolygonF({QPointF(100, 218), QPointF(195, 218), QPointF(152, 150),
+                             QPointF(143, 150)}));
+    p.setPen(QPen(QColor(0xff, 0xe0, 0x82), 3, Qt::DashLine));
+    p.drawLine(QPointF(147.5, 216), QPointF(147.5, 154));
+    p.setPen(QColor(0x1d, 0x5e, 0x56));
+    QFont f = p.font();
+    f.setPixelSize(30);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(0, 12, 295, 40), Qt::AlignCenter, QStringLiteral("明途学驾"));
+    f.setPixelSize(13);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRectF(0, 50, 295, 20), Qt::AlignCenter, QStringLiteral("科目一理论考试 · 练习与模拟"));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 168, 90, 40), Qt::AlignCenter, QStringLiteral("青岚 出品"));
+    return pix;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(geometry);
+    return e;
+}
+
+// Name of a number box for the messages.
+QString boxName(const QLineEdit *box)
+{
+    return box->property("boxName").toString();
+}
+
+// The decimal value of the whole text of a box, or a message naming the bad text.
+bool readInt(QLineEdit *box, int32_t &value, QWidget *dialog)
+{
+    bool ok = false;
+    const QString text = box->text();
+    const int32_t read = text.toInt(&ok, 10);
+    if (ok) {
+        value = read;
+        return true;
+    }
+    MessageBox::information(text.isEmpty()
+                                ? QStringLiteral("请填写%1，它不能为空，要填一个整数。").arg(boxName(box))
+                                : QStringLiteral("“%1”不是有效的整数，请重新填写%2。").arg(text, boxName(box)),
+                            QString(), dialog);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
+bool refuse(QLineEdit *box, const QString &message, QWidget *dialog)
+{
+    MessageBox::information(message, QString(), dialog);
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
+// A question count: a whole number of at least 1 (0 would give an empty practice that
+// restarts itself for ever).
+bool readCount(QLineEdit *box, int32_t &value, QWidget *dialog)
+{
+    int32_t count = 0;
+    if (!readInt(box, count, dialog))
+        return false;
+    if (count < 1)
+        return refuse(box, QStringLiteral("%1至少要1题，请重新填写。").arg(boxName(box)), dialog);
+    value = count;
+    return true;
+}
+
+char firstByte(const QLineEdit *box)
+{
+    const QByteArray bytes = Gbk::encode(box->text());
+    return bytes.isEmpty() ? '\0' : bytes.at(0);
+}
+
+QString displayChar(char c)
+{
+    // A lone byte of a double-byte character shows nothing sensible, so nothing is shown.
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7f ? QString(QLatin1Char(c)) : QString();
+}
+
+} // namespace
+
+const QStringList &TForm6::StockBanks()
+{
+    static const QStringList names = {QStringLiteral("小车.stk"), QStringLiteral("客车.stk"),
+                                      QStringLiteral("货车.stk")};
+    return names;
+}
+
+TForm6::TForm6(STRUCT_SYS *sys, std::function<void(int)> applySettings, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                         | Qt::WindowCloseButtonHint)
+    , sys_(sys)
+    , applySettings_(std::move(applySettings))
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("设置 2013年最新题库"));
+    setFixedSize(708, 527);
+    move(110, 115);
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    buildControls();
+    FormCreate();
+}
+
+void TForm6::buildControls()
+{
+    // The frames come first so that the controls drawn over them stay on top.
+    const struct
+    {
+        const char *title;
+        QRect geometry;
+    } frames[] = {
+        {"题库选择", QRect(8, 7, 337, 134)},
+        {"按键设置", QRect(351, 21, 336, 104)},
+        {"出题个数设置", QRect(8, 143, 233, 177)},
+        {"时间设置", QRect(8, 330, 257, 155)},
+    };
+    for (const auto &frame : frames)
+        (new QGroupBox(QString::fromUtf8(frame.title), this))->setGeometry(frame.geometry);
+
+    // All four radio buttons belong to the form, so they form one exclusive group.
+    bankGroup_ = new QButtonGroup(this);
+    const struct
+    {
+        QRadioButton **button;
+        const char *name;
+        const char *caption;
+        QRect geometry;
+    } radios[] = {
+        {&rbXiao, "rbXiao", "小车类：902题 (准驾车型：C1、C2、C3、C4、C5)", QRect(24, 24, 307, 17)},
+        {&rbHuo, "rbHuo", "货车类：793题(准驾车型：A2、B2)", QRect(24, 54, 217, 17)},
+        {&rbKe, "rbKe", "客车类：782题(准驾车型：A1、A3、B1、N、P)", QRect(24, 87, 303, 17)},
+        {&waijia, "waijia", "外加题库:", QRect(24, 117, 82, 17)},
+    };
+    for (const auto &r : radios) {
+        *r.button = new QRadioButton(QString::fromUtf8(r.caption), this);
+        (*r.button)->setObjectName(QLatin1String(r.name));
+        (*r.button)->setGeometry(r.geometry);
+        bankGroup_->addButton(*r.button);
+    }
+
+    tiku_te = new QComboBox(this);
+    tiku_te->setObjectName(QStringLiteral("tiku_te"));
+    tiku_te->setEditable(true);
+    tiku_te->setInsertPolicy(QComboBox::NoInsert);
+    tiku_te->setGeometry(112, 114, 145, 21);
+    // Only the learner's own changes choose the extra bank, not the filling of the box.
+    connect(tiku_te, &QComboBox::activated, this, &TForm6::tiku_teChange);
+    connect(tiku_te->lineEdit(), &QLineEdit::textEdited, this, &TForm6::tiku_teChange);
+
+    // Counts and times: digits only, as typed.
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    const struct
+    {
+        QLineEdit **box;
+        const char *name;
+        QRect geometry;
+        const char *boxName;
+    } numbers[] = {
+        {&chuji, "chuji", QRect(152, 156, 49, 21), "初步练习出题个数"},
+        {&nanti, "nanti", QRect(152, 192, 49, 21), "难题练习出题个数"},
+        {&nantixishu, "nantixishu", QRect(152, 219, 49, 21), "难题灵敏度"},
+        {&edtkaoshitishu, "edtkaoshitishu", QRect(92, 282, 59, 21), "考试题数"},
+        {&edt7, "edt7", QRect(26, 392, 64, 21), "答题后停顿时间"},
+        {&edt8, "edt8", QRect(26, 455, 64, 21), "考试时间"},
+    };
+    for (const auto &n : numbers) {
+        *n.box = edit(this, n.name, n.geometry);
+        (*n.box)->setValidator(digits);
+        (*n.box)->setProperty("boxName", QString::fromUtf8(n.boxName));
+    }
+    chuji->setText(QStringLiteral("10"));
+    nanti->setText(QStringLiteral("10"));
+    nantixishu->setText(QStringLiteral("10"));
+    edtkaoshitishu->setText(QStringLiteral("100"));
+
+    label(this, QStringLiteral("初步练习出题个数："), 25, 159);
+    label(this, QStringLiteral("难题练习出题个数："), 25, 195);
+    auto *Label3 = label(this, QStringLiteral("难题灵敏度（0~10）：\n\n0表示，只要是错过的选择\n10表示，选择错误较多的"), 25, 222);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    label(this, QStringLiteral("考试题数："), 25, 285);
+    label(this, QStringLiteral("(1~100题)"), 157, 285)->setStyleSheet(QStringLiteral("color: #666;"));
+    label(this, QStringLiteral("答题后停顿时间:"), 26, 372);
+    label(this, QStringLiteral("(单位是:微秒,1000微秒=1秒)"), 96, 395);
+    label(this, QStringLiteral("考试时间："), 26, 435);
+    label(this, QStringLiteral("(单位:秒)"), 96, 458);
+
+    // Key boxes: each shows the character of the last key pressed in it.
+    const struct
+    {
+        QLineEdit **box;
+        const char *name;
+        QRect geometry;
+        const char *caption;
+        QPoint captionAt;
+    } keys[] = {
+        {&edt1, "edt1", QRect(421, 51, 24, 21), "上一题：", QPoint(370, 54)},
+        {&edt2, "edt2", QRect(421, 87, 24, 21), "下一题：", QPoint(370, 90)},
+        {&edt3, "edt3", QRect(510, 52, 28, 21), "答案A/对：", QPoint(455, 55)},
+        {&edt4, "edt4", QRect(513, 87, 25, 21), "答案B/错：", QPoint(455, 90)},
+        {&edt5, "edt5", QRect(600, 51, 29, 21), "答案C：", QPoint(556, 54)},
+        {&edt6, "edt6", QRect(600, 87, 30, 21), "答案D:", QPoint(556, 90)},
+    };
+    for (const auto &k : keys) {
+        *k.box = edit(this, k.name, k.geometry);
+        (*k.box)->setAlignment(Qt::AlignCenter);
+        (*k.box)->setAttribute(Qt::WA_InputMethodEnabled, false);
+        (*k.box)->setContextMenuPolicy(Qt::NoContextMenu);
+        (*k.box)->setAcceptDrops(false);
+        (*k.box)->installEventFilter(this);
+        label(this, QString::fromUtf8(k.caption), k.captionAt.x(), k.captionAt.y());
+    }
+    label(this, QStringLiteral("点一下方框，再按下想用的键。"), 370, 107)->setStyleSheet(QStringLiteral("color: #666;"));
+
+    chkshengyintexiao = new QCheckBox(QStringLiteral("使用声音特效"), this);
+    chkshengyintexiao->setObjectName(QStringLiteral("chkshengyintexiao"));
+    chkshengyintexiao->move(351, 131);
+    chkshengyintexiao->adjustSize();
+    chkshengyintexiao->setChecked(true);
+
+    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 491, 81, 33);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
+    Button2 = new QPushButton(QStringLiteral("取消"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(112, 491, 89, 33);
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
+
+    lbl3 = label(this, aboutText(), 269, 181);
+    lbl3->setObjectName(QStringLiteral("lbl3"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(271, 265, 295, 220);
+    Image1->setPixmap(makerPicture());
+    lbl10 = new QLabel(AppConfig::instance().contactText, this);
+    lbl10->setObjectName(QStringLiteral("lbl10"));
+    lbl10->setWordWrap(true);
+    lbl10->setGeometry(572, 285, 130, 120);
+    lbl10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4 = label(this, QStringLiteral("收听我的微薄"), 572, 456);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    QFont small = Label4->font();
+    small.setPixelSize(13);
+    Label4->setFont(small);
+    Label4->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    Label4->adjustSize();
+    for (QLabel *link : {Image1, lbl10, Label4}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+}
+
+void TForm6::FormCreate()
+{
+    // Extra banks are the *.stk files of the program folder besides the three built in.
+    const QStringList files = QDir::current().entryList({QStringLiteral("*.stk")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        if (!StockBanks().contains(name))
+            tiku_te->addItem(name);
+    }
+    if (tiku_te->count() > 0)
+        tiku_te->setCurrentIndex(0);
+}
+
+void TForm6::checkKind(int kind)
+{
+    QRadioButton *const byKind[] = {nullptr, rbXiao, rbKe, rbHuo, waijia};
+    // An unknown kind checks none: exclusivity has to be lifted to clear the group.
+    bankGroup_->setExclusive(false);
+    for (QAbstractButton *b : bankGroup_->buttons())
+        b->setChecked(false);
+    bankGroup_->setExclusive(true);
+    if (kind >= 1 && kind <= 4)
+        byKind[kind]->setChecked(true);
+}
+
+void TForm6::PrepareSettings(int kind)
+{
+    checkKind(kind);
+    tiku_te->setEditText(kind == 4 ? sys_->bankPath() : QString());
+    LoadControls();
+}
+
+void TForm6::OpenSettings(int kind)
+{
+    PrepareSettings(kind);
+    exec();
+}
+
+void TForm6::LoadControls()
+{
+    chuji->setText(QString::number(sys_->chuji_tishu));
+    nanti->setText(QString::number(sys_->nanti_tishu));
+    nantixishu->setText(QString::number(sys_->nantixishu));
+    edt7->setText(QString::number(sys_->xiayiti_jiange));
+    edt8->setText(QString::number(sys_->kaoshi_shijian));
+    edtkaoshitishu->setText(QString::number(sys_->kaoshi_tishu));
+    edt1->setText(displayChar(sys_->jianming_shang));
+    edt2->setText(displayChar(sys_->jianming_xia));
+    edt3->setText(displayChar(sys_->jianming_a));
+    edt4->setText(displayChar(sys_->jianming_b));
+    edt5->setText(displayChar(sys_->jianming_c));
+    edt6->setText(displayChar(sys_->jianming_d));
+    chkshengyintexiao->setChecked(sys_->shengyin_kaiguan != 0);
+}
+
+int32_t *TForm6::keyField(QLineEdit *box) const
+{
+    if (box == edt1) return &sys_->jian_shang;
+    if (box == edt2) return &sys_->jian_xia;
+    if (box == edt3) return &sys_->jian_a;
+    if (box == edt4) return &sys_->jian_b;
+    if (box == edt5) return &sys_->jian_c;
+    if (box == edt6) return &sys_->jian_d;
+    return nullptr;
+}
+
+bool TForm6::keyBoxKeyDown(QLineEdit *box, QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Focus moves and 确定 confirms, as everywhere else in the dialog.
+        return false;
+    default:
+        break;
+    }
+    const int code = VirtualKey::fromEvent(event);
+    if (code == 0)
+        return true; // a key without a Windows code could never be matched later
+    box->clear();
+    // Takes effect at once: the main window reads the codes on every key release.
+    *keyField(box) = code;
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint())
+        box->setText(typed);
+    return true;
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && keyField(box))
+            return keyBoxKeyDown(box, static_cast<QKeyEvent *>(event));
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint())) {
+            if (w == Image1)
+                Image1Click();
+            else if (w == lbl10)
+                lbl10Click();
+            else if (w == Label4)
+                Label4Click();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm6::Button1Click()
+{
+    // An extra bank name must fit the record's field whole; a cut name would name
+    // another file.
+    const QString extraBank = tiku_te->currentText();
+    if (waijia->isChecked() && !Gbk::fits(extraBank, sizeof sys_->tiku_lujing)) {
+        MessageBox::information(QStringLiteral("外加题库的文件名太长了，请把题库文件改个短一些的名字再选。"),
+                                QString(), this);
+        tiku_te->setFocus();
+        return;
+    }
+
+    sys_->waijia = 0;
+    int kind = 1;
+    if (rbXiao->isChecked()) {
+        sys_->setBankPath(StockBanks().at(0));
+        kind = 1;
+    }
+    if (rbKe->isChecked()) {
+        sys_->setBankPath(StockBanks().at(1));
+        kind = 2;
+    }
+    if (rbHuo->isChecked()) {
+        sys_->setBankPath(StockBanks().at(2));
+        kind = 3;
+    }
+    if (waijia->isChecked()) {
+        sys_->waijia = 1;
+        sys_->setBankPath(extraBank);
+        kind = 4;
+    }
+
+    // Each number is stored as soon as it is read; a bad one stops here with the earlier
+    // ones already changed.
+    if (!readCount(chuji, sys_->chuji_tishu, this) || !readCount(nanti, sys_->nanti_tishu, this)
+        || !readInt(nantixishu, sys_->nantixishu, this))
+        return;
+    sys_->jianming_shang = firstByte(edt1);
+    sys_->jianming_xia = firstByte(edt2);
+    sys_->jianming_a = firstByte(edt3);
+    sys_->jianming_b = firstByte(edt4);
+    sys_->jianming_c = firstByte(edt5);
+    sys_->jianming_d = firstByte(edt6);
+    if (!readInt(edt7, sys_->xiayiti_jiange, this) || !readInt(edt8, sys_->kaoshi_shijian, this))
+        return;
+    sys_->tiku_xuanze = kind;
+
+    int32_t paperSize = 0;
+    if (!readInt(edtkaoshitishu, paperSize, this))
+        return;
+    if (paperSize < 1 || paperSize > MaxPaperSize) {
+        refuse(edtkaoshitishu,
+               QStringLiteral("考试题数要在1到%1题之间（一张试卷最多%1题），请重新填写。").arg(MaxPaperSize),
+               this);
+        return;
+    }
+    sys_->kaoshi_tishu = paperSize;
+    sys_->shengyin_kaiguan = chkshengyintexiao->isChecked() ? 1 : 0;
+
+    SaveSys(sys_);
+    if (applySettings_)
+        applySettings_(kind);
+    accept();
+}
+
+void TForm6::Button2Click()
+{
+    reject();
+}
+
+void TForm6::tiku_teChange()
+{
+    waijia->setChecked(true);
+}
+
+void TForm6::Image1Click()
+{
+    Desktop::openUrl(QUrl(AppConfig::instance().makerHost + QStringLiteral("/")));
+}
+
+void TForm6::lbl10Click()
+{
+    Image1Click();
+}
+
+void TForm6::Label4Click()
+{
+    Desktop::openUrl(WelcomePanel::LocalPage(QStringLiteral("xinlangweibo.htm")));
+}

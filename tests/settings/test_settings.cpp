@@ -1,0 +1,582 @@
+// Tests of the settings dialog: opening, the bank list, key capture, confirming and its refusals.
+#include "appearance/Unit6.h"
+#include "platform/appconfig.h"
+#include "platform/desktop.h"
+#include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "records/File.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<STRUCT_SYS> defaultRecord()
+{
+    auto sys = std::make_unique<STRUCT_SYS>();
+    InitFreshSys(sys.get());
+    SetSysDefaults(sys.get());
+    return sys;
+}
+
+std::unique_ptr<STRUCT_SYS> recordOnDisk()
+{
+    QFile f(QString::fromLatin1(SysFilePath));
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != STRUCT_SYS::FileSize)
+        return nullptr;
+    auto sys = std::make_unique<STRUCT_SYS>();
+    std::memcpy(static_cast<void *>(sys.get()), bytes.constData(), sizeof *sys);
+    return sys;
+}
+
+// Chinese arrives through the input method, not as key presses.
+void typeText(QLineEdit *edit, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(edit, &event);
+}
+
+// A key as a real keyboard sends it: QTest leaves Shift out of the typed text.
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods)
+{
+    const char ascii = QTest::keyToAscii(Qt::Key(key));
+    QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    if (mods & Qt::ShiftModifier)
+        text = text.toUpper();
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(key), text, mods);
+}
+
+void touch(const QString &name)
+{
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+// A dialog on a record with the calls of ApplySettings counted.
+struct Harness
+{
+    explicit Harness(int kind = 1)
+        : sys(defaultRecord())
+    {
+        sys->tiku_xuanze = kind;
+        dialog = std::make_unique<TForm6>(sys.get(), [this](int k) { applied << k; });
+    }
+    void open(int kind)
+    {
+        dialog->PrepareSettings(kind);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    QLineEdit *box(const QString &name) const { return dialog->findChild<QLineEdit *>(name); }
+    QRadioButton *radio(const QString &name) const { return dialog->findChild<QRadioButton *>(name); }
+    void confirm() const { QTest::mouseClick(dialog->Button1, Qt::LeftButton); }
+
+    std::unique_ptr<STRUCT_SYS> sys;
+    std::unique_ptr<TForm6> dialog;
+    QList<int> applied;
+};
+
+QString checkedRadio(const TForm6 &d)
+{
+    for (QRadioButton *rb : {d.rbXiao, d.rbKe, d.rbHuo, d.waijia}) {
+        if (rb->isChecked())
+            return rb->objectName();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        MessageBox::startCapture();
+        opened.clear();
+        Desktop::setOpenUrlHandler([this](const QUrl &url) { opened << url; });
+    }
+    void cleanup()
+    {
+        MessageBox::stopCapture();
+        Desktop::setOpenUrlHandler({});
+    }
+
+    void looksAsDesigned()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h;
+        QCOMPARE(h.dialog->windowTitle(), QStringLiteral("设置 2013年最新题库"));
+        QCOMPARE(h.dialog->size(), QSize(708, 527));
+        QVERIFY(h.dialog->Button1->isDefault());
+        QCOMPARE(h.dialog->Button1->text(), QStringLiteral("确定"));
+        QCOMPARE(h.dialog->Button2->text(), QStringLiteral("取消"));
+        QCOMPARE(h.dialog->rbKe->geometry(), QRect(24, 87, 303, 17));
+        QCOMPARE(h.box("edt3")->geometry(), QRect(510, 52, 28, 21));
+        const QStringList about = h.dialog->lbl3->text().split(QLatin1Char('\n'));
+        QCOMPARE(about.size(), 6);
+        QCOMPARE(about.at(0), QStringLiteral("明途学驾13.0"));
+        QVERIFY(about.at(4).startsWith(QStringLiteral("联系方式：")));
+        QCOMPARE(h.dialog->lbl10->text(), AppConfig::instance().contactText);
+    }
+
+    void openingShowsTheBankChoice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("comboText");
+        QTest::newRow("小车") << 1 << "rbXiao" << "";
+        QTest::newRow("客车") << 2 << "rbKe" << "";
+        QTest::newRow("货车") << 3 << "rbHuo" << "";
+        QTest::newRow("外加") << 4 << "waijia" << "我的题库.stk";
+        QTest::newRow("unknown 0") << 0 << "" << "";
+        QTest::newRow("unknown 7") << 7 << "" << "";
+    }
+    void openingShowsTheBankChoice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, radio);
+        QFETCH(QString, comboText);
+        Fixture::ProgramFolder pf;
+        touch(QStringLiteral("别的.stk"));
+        Harness h(kind);
+        h.sys->setBankPath(QStringLiteral("我的题库.stk"));
+        h.sys->chuji_tishu = 25;
+        h.sys->kaoshi_tishu = 50;
+        h.sys->shengyin_kaiguan = 0;
+        // A dialog opened before shows the new kind only.
+        h.dialog->PrepareSettings(kind == 2 ? 3 : 2);
+        h.open(kind);
+        QCOMPARE(checkedRadio(*h.dialog), radio);
+        QCOMPARE(h.dialog->tiku_te->currentText(), comboText);
+        QCOMPARE(h.box("chuji")->text(), QStringLiteral("25"));
+        QCOMPARE(h.box("edtkaoshitishu")->text(), QStringLiteral("50"));
+        QCOMPARE(h.box("edt7")->text(), QStringLiteral("1000"));
+        QCOMPARE(h.box("edt8")->text(), QStringLiteral("2700"));
+        QCOMPARE(h.box("edt3")->text(), QStringLiteral("1"));
+        QVERIFY(!h.dialog->chkshengyintexiao->isChecked());
+    }
+
+    void neverSetKeyCharactersShowEmptyBoxes()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h;
+        for (char *c : {&h.sys->jianming_shang, &h.sys->jianming_xia, &h.sys->jianming_a,
+                        &h.sys->jianming_b, &h.sys->jianming_c, &h.sys->jianming_d})
+            *c = 0;
+        h.open(1);
+        for (const char *name : {"edt1", "edt2", "edt3", "edt4", "edt5", "edt6"})
+            QVERIFY2(h.box(QLatin1String(name))->text().isEmpty(), name);
+    }
+
+    void extraBankList_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("stock banks only")
+            << QStringList{"小车.stk", "客车.stk", "货车.stk"} << QStringList{};
+        QTest::newRow("mixed")
+            << QStringList{"小车.stk", "b自编.stk", "a.stk", "说明.txt", "货车.stk"}
+            << QStringList{"a.stk", "b自编.stk"};
+    }
+    void extraBankList()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, listed);
+        Fixture::ProgramFolder pf;
+        for (const QString &f : files)
+            touch(f);
+        Harness h;
+        QStringList items;
+        for (int i = 0; i < h.dialog->tiku_te->count(); ++i)
+            items << h.dialog->tiku_te->itemText(i);
+        QCOMPARE(items, listed);
+        QCOMPARE(h.dialog->tiku_te->currentIndex(), listed.isEmpty() ? -1 : 0);
+    }
+
+    void learnersComboChangeChecksWaijia_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("choose from the list") << false;
+        QTest::newRow("type a name") << true;
+    }
+    void learnersComboChangeChecksWaijia()
+    {
+        QFETCH(bool, typing);
+        Fixture::ProgramFolder pf;
+        touch(QStringLiteral("a.stk"));
+        touch(QStringLiteral("b.stk"));
+        Harness h;
+        h.open(2);
+        QVERIFY(h.dialog->rbKe->isChecked());
+        h.dialog->tiku_te->setFocus();
+        if (typing)
+            QTest::keyClicks(h.dialog->tiku_te->lineEdit(), QStringLiteral("c"));
+        else
+            QTest::keyClick(h.dialog->tiku_te, Qt::Key_Down);
+        QVERIFY(h.dialog->waijia->isChecked());
+        QVERIFY(!h.dialog->rbKe->isChecked());
+    }
+
+    void keyCapture_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QList<int>>("keys");   // pressed in order
+        QTest::addColumn<QList<int>>("mods");   // modifiers of each press
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shown");
+        const int kp = int(Qt::KeypadModifier);
+        const int shift = int(Qt::ShiftModifier);
+        QTest::newRow("keypad 1") << "edt3" << QList<int>{Qt::Key_1} << QList<int>{kp} << 97 << "1";
+        QTest::newRow("up arrow") << "edt1" << QList<int>{Qt::Key_Up} << QList<int>{0} << 38 << "";
+        // Shift goes down first, then b: the last key is B.
+        QTest::newRow("shift then b") << "edt4" << QList<int>{Qt::Key_B} << QList<int>{shift} << 66 << "B";
+        QTest::newRow("shift alone") << "edt4" << QList<int>{Qt::Key_Shift} << QList<int>{0} << 16 << "";
+        QTest::newRow("letter") << "edt5" << QList<int>{Qt::Key_C} << QList<int>{0} << 67 << "c";
+        QTest::newRow("function key") << "edt2" << QList<int>{Qt::Key_F5} << QList<int>{0} << 116 << "";
+        QTest::newRow("escape") << "edt6" << QList<int>{Qt::Key_Escape} << QList<int>{0} << 27 << "";
+        QTest::newRow("backspace clears") << "edt6" << QList<int>{Qt::Key_Backspace} << QList<int>{0} << 8 << "";
+        QTest::newRow("last key wins") << "edt2" << QList<int>{Qt::Key_Q, Qt::Key_Left}
+                                       << QList<int>{0, 0} << 37 << "";
+    }
+    void keyCapture()
+    {
+        QFETCH(QString, box);
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, mods);
+        QFETCH(int, code);
+        QFETCH(QString, shown);
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.open(1);
+        QLineEdit *edit = h.box(box);
+        edit->setFocus();
+        for (int i = 0; i < keys.size(); ++i)
+            press(edit, keys.at(i), Qt::KeyboardModifiers(mods.at(i)));
+        const QMap<QString, int32_t> fields = {
+            {"edt1", h.sys->jian_shang}, {"edt2", h.sys->jian_xia}, {"edt3", h.sys->jian_a},
+            {"edt4", h.sys->jian_b},     {"edt5", h.sys->jian_c},   {"edt6", h.sys->jian_d},
+        };
+        QCOMPARE(fields.value(box), code);
+        QCOMPARE(edit->text(), shown);
+        QVERIFY2(h.dialog->isVisible(), "Escape is a key like any other here");
+        // Stored in memory at once; the file follows with the next save.
+        QVERIFY(!QFile::exists(QString::fromLatin1(SysFilePath)));
+    }
+
+    void enterConfirmsAndIsNotCaptured()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.open(1);
+        h.box("edt3")->setFocus();
+        QTest::keyClick(h.box("edt3"), Qt::Key_Return);
+        QCOMPARE(h.applied, QList<int>{1});
+        QVERIFY(!h.dialog->isVisible());
+        QCOMPARE(h.sys->jian_a, 97);
+        QCOMPARE(h.sys->jianming_a, '1');
+    }
+
+    void tabMovesOnAndIsNotCaptured()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.open(1);
+        h.box("edt1")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), h.box("edt1"));
+        QTest::keyClick(h.box("edt1"), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != h.box("edt1"));
+        QCOMPARE(h.sys->jian_shang, 105);
+        QCOMPARE(h.box("edt1")->text(), QStringLiteral("9"));
+    }
+
+    void cancelKeepsCapturedKeysOnly()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.open(1);
+        h.box("edt3")->setFocus();
+        QTest::keyClick(h.box("edt3"), Qt::Key_X);
+        h.box("chuji")->setText(QStringLiteral("40"));
+        QTest::mouseClick(h.dialog->Button2, Qt::LeftButton);
+        QVERIFY(!h.dialog->isVisible());
+        QCOMPARE(h.sys->jian_a, 88);
+        QCOMPARE(h.sys->jianming_a, '1');
+        QCOMPARE(h.sys->chuji_tishu, 10);
+        QVERIFY(h.applied.isEmpty());
+        QVERIFY(!QFile::exists(QString::fromLatin1(SysFilePath)));
+    }
+
+    void confirmStoresSavesAndApplies_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QString>("typedBank");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("extra");
+        QTest::newRow("小车") << "rbXiao" << "" << 1 << "小车.stk" << 0;
+        QTest::newRow("客车") << "rbKe" << "" << 2 << "客车.stk" << 0;
+        QTest::newRow("货车") << "rbHuo" << "" << 3 << "货车.stk" << 0;
+        QTest::newRow("extra bank typed") << "" << "驾校自编.stk" << 4 << "驾校自编.stk" << 1;
+        QTest::newRow("extra bank, empty name") << "waijia" << "" << 4 << "" << 1;
+    }
+    void confirmStoresSavesAndApplies()
+    {
+        QFETCH(QString, radio);
+        QFETCH(QString, typedBank);
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(int, extra);
+        Fixture::ProgramFolder pf;
+        Harness h(4);
+        h.sys->setBankPath(QStringLiteral("旧的.stk"));
+        h.sys->waijia = 1;
+        h.open(4);
+        h.dialog->tiku_te->setEditText(QString());
+        if (!radio.isEmpty())
+            QTest::mouseClick(h.radio(radio), Qt::LeftButton, {}, QPoint(5, 8));
+        if (!typedBank.isEmpty())
+            typeText(h.dialog->tiku_te->lineEdit(), typedBank);
+        const struct { const char *box; const char *text; } entries[] = {
+            {"chuji", "15"}, {"nanti", "20"}, {"nantixishu", "7"},
+            {"edt7", "1500"}, {"edt8", "1800"}, {"edtkaoshitishu", "50"},
+        };
+        for (const auto &e : entries)
+            h.box(QLatin1String(e.box))->setText(QLatin1String(e.text));
+        h.box("edt4")->setFocus();
+        QTest::keyClick(h.box("edt4"), Qt::Key_Z);
+        h.box("edt6")->clear();
+        h.dialog->chkshengyintexiao->setChecked(false);
+        h.confirm();
+
+        QCOMPARE(MessageBox::captured(), QStringList{});
+        QCOMPARE(h.applied, QList<int>{kind});
+        QVERIFY(!h.dialog->isVisible());
+        const auto disk = recordOnDisk();
+        QVERIFY(disk);
+        for (const STRUCT_SYS *r : {h.sys.get(), disk.get()}) {
+            QCOMPARE(r->tiku_xuanze, kind);
+            QCOMPARE(r->bankPath(), path);
+            QCOMPARE(r->waijia, extra);
+            QCOMPARE(r->chuji_tishu, 15);
+            QCOMPARE(r->nanti_tishu, 20);
+            QCOMPARE(r->nantixishu, 7);
+            QCOMPARE(r->xiayiti_jiange, 1500);
+            QCOMPARE(r->kaoshi_shijian, 1800);
+            QCOMPARE(r->kaoshi_tishu, 50);
+            QCOMPARE(r->jian_b, 90);
+            QCOMPARE(r->jianming_b, 'z');
+            QCOMPARE(r->jianming_d, '\0');
+            QCOMPARE(r->jianming_a, '1');
+            QCOMPARE(r->shengyin_kaiguan, uint8_t(0));
+        }
+    }
+
+    void confirmWithTheSameBankReopensIt()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h(2);
+        h.sys->setBankPath(QStringLiteral("客车.stk"));
+        h.open(2);
+        h.confirm();
+        QCOMPARE(h.applied, QList<int>{2});
+        QCOMPARE(h.sys->bankPath(), QStringLiteral("客车.stk"));
+    }
+
+    void unknownKindKeepsThePathAndBecomesOne()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h(9);
+        h.sys->setBankPath(QStringLiteral("自定.stk"));
+        h.open(9);
+        QCOMPARE(checkedRadio(*h.dialog), QString());
+        h.confirm();
+        QCOMPARE(h.sys->bankPath(), QStringLiteral("自定.stk"));
+        QCOMPARE(h.sys->tiku_xuanze, 1);
+        QCOMPARE(h.applied, QList<int>{1});
+    }
+
+    void conversionErrorStopsAtTheBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        // What the record holds afterwards: each box before the bad one is already stored.
+        QTest::addColumn<int>("chujiAfter");
+        QTest::addColumn<char>("keyCharAfter");
+        QTest::addColumn<int>("pauseAfter");
+        QTest::addColumn<int>("kindAfter");
+        QTest::newRow("not a number") << "chuji" << "12a" << 10 << '1' << 1000 << 1;
+        QTest::newRow("empty pause") << "edt7" << "" << 30 << 'k' << 1000 << 1;
+        QTest::newRow("out of range") << "edt8" << "99999999999" << 30 << 'k' << 500 << 1;
+        QTest::newRow("paper size not a number") << "edtkaoshitishu" << "-" << 30 << 'k' << 500 << 3;
+    }
+    void conversionErrorStopsAtTheBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(int, chujiAfter);
+        QFETCH(char, keyCharAfter);
+        QFETCH(int, pauseAfter);
+        QFETCH(int, kindAfter);
+        Fixture::ProgramFolder pf;
+        Harness h(1);
+        h.open(1);
+        QTest::mouseClick(h.dialog->rbHuo, Qt::LeftButton, {}, QPoint(5, 8));
+        h.box("chuji")->setText(QStringLiteral("30"));
+        h.box("edt7")->setText(QStringLiteral("500"));
+        h.box("edt3")->setText(QStringLiteral("k"));
+        h.box(box)->setText(text);
+        h.confirm();
+
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        if (!text.isEmpty())
+            QVERIFY2(shown.first().contains(QStringLiteral("“%1”").arg(text)), qPrintable(shown.first()));
+        else
+            QVERIFY2(shown.first().contains(QStringLiteral("答题后停顿时间")), qPrintable(shown.first()));
+        QVERIFY(h.dialog->isVisible());
+        QVERIFY(h.applied.isEmpty());
+        QVERIFY(!QFile::exists(QString::fromLatin1(SysFilePath)));
+        // The bank fields of the steps before the numbers are already changed.
+        QCOMPARE(h.sys->bankPath(), QStringLiteral("货车.stk"));
+        QCOMPARE(h.sys->chuji_tishu, chujiAfter);
+        QCOMPARE(h.sys->jianming_a, keyCharAfter);
+        QCOMPARE(h.sys->xiayiti_jiange, pauseAfter);
+        QCOMPARE(h.sys->kaoshi_shijian, 2700);
+        QCOMPARE(h.sys->tiku_xuanze, kindAfter);
+        QCOMPARE(QApplication::focusWidget(), h.box(box));
+    }
+
+    void outOfRangeCountsAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("paper of 0") << "edtkaoshitishu" << "0" << false;
+        QTest::newRow("paper of 1") << "edtkaoshitishu" << "1" << true;
+        QTest::newRow("paper of 100") << "edtkaoshitishu" << "100" << true;
+        QTest::newRow("paper of 101") << "edtkaoshitishu" << "101" << false;
+        QTest::newRow("initial practice of 0") << "chuji" << "0" << false;
+        QTest::newRow("difficult practice of 0") << "nanti" << "0" << false;
+        QTest::newRow("difficult practice of 1") << "nanti" << "1" << true;
+        QTest::newRow("sensitivity 0 is fine") << "nantixishu" << "0" << true;
+        QTest::newRow("pause 0 is fine") << "edt7" << "0" << true;
+    }
+    void outOfRangeCountsAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.sys->kaoshi_tishu = 80;
+        h.open(1);
+        h.box(box)->setText(text);
+        h.confirm();
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.isEmpty(), accepted);
+        QCOMPARE(h.applied.size(), accepted ? 1 : 0);
+        QCOMPARE(h.dialog->isVisible(), !accepted);
+        QCOMPARE(QFile::exists(QString::fromLatin1(SysFilePath)), accepted);
+        if (!accepted) {
+            QVERIFY2(shown.first().contains(box == "edtkaoshitishu" ? QStringLiteral("1到100")
+                                                                  : QStringLiteral("至少要1题")),
+                     qPrintable(shown.first()));
+            const QMap<QString, int32_t> fields = {
+                {"edtkaoshitishu", h.sys->kaoshi_tishu}, {"chuji", h.sys->chuji_tishu},
+                {"nanti", h.sys->nanti_tishu},
+            };
+            QCOMPARE(fields.value(box), box == "edtkaoshitishu" ? 80 : 10);
+        }
+    }
+
+    void tooLongExtraBankNameIsRefused()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h(2);
+        h.sys->setBankPath(QStringLiteral("客车.stk"));
+        h.open(2);
+        // 148 Chinese characters and ".stk" are 300 bytes: no room left for the NUL.
+        h.dialog->tiku_te->setFocus();
+        typeText(h.dialog->tiku_te->lineEdit(), QString(148, QChar(0x9898)) + QStringLiteral(".stk"));
+        QVERIFY(h.dialog->waijia->isChecked());
+        h.confirm();
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains(QStringLiteral("太长")));
+        QVERIFY(h.dialog->isVisible());
+        QVERIFY(h.applied.isEmpty());
+        QCOMPARE(h.sys->bankPath(), QStringLiteral("客车.stk"));
+        QCOMPARE(h.sys->waijia, 0);
+        QCOMPARE(h.sys->tiku_xuanze, 2);
+
+        // The longest name that fits is taken whole.
+        h.dialog->tiku_te->setEditText(QString(147, QChar(0x9898)) + QStringLiteral(".stk"));
+        h.confirm();
+        QCOMPARE(h.applied, QList<int>{4});
+        QCOMPARE(h.sys->bankPath(), h.dialog->tiku_te->currentText());
+    }
+
+    void openSettingsIsModalAndReturns()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h(3);
+        QTimer::singleShot(0, h.dialog.get(), [&h] {
+            QVERIFY(h.dialog->isModal() && h.dialog->isVisible());
+            QVERIFY(h.dialog->rbHuo->isChecked());
+            h.dialog->Button2->click();
+        });
+        h.dialog->OpenSettings(3);
+        QVERIFY(!h.dialog->isVisible());
+        QVERIFY(h.applied.isEmpty());
+    }
+
+    void linksOpenInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("picture") << "Image1" << "host";
+        QTest::newRow("contact") << "lbl10" << "host";
+        QTest::newRow("microblog") << "Label4" << "xinlangweibo.htm";
+    }
+    void linksOpenInTheBrowser()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, expected);
+        Fixture::ProgramFolder pf;
+        Harness h;
+        h.open(1);
+        QTest::mouseClick(h.dialog->findChild<QLabel *>(control), Qt::LeftButton);
+        const QUrl want = expected == "host"
+                              ? QUrl(AppConfig::instance().makerHost + QStringLiteral("/"))
+                              : QUrl::fromLocalFile(pf.file(QStringLiteral("mingtudata/") + expected));
+        QCOMPARE(opened, QList<QUrl>{want});
+    }
+
+private:
+    QList<QUrl> opened;
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
