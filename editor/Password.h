@@ -1,0 +1,24 @@
+// The bank lock's password verifier: salted PBKDF2-HMAC-SHA-256 in one line of text.
+#pragma once
+
+#include <QString>
+
+namespace Password {
+
+// Iterations of new verifiers. The count is written into each verifier, so raising it
+// later keeps older verifiers working.
+constexpr int DefaultIterations = 600000;
+
+// "$pbkdf2-sha256$<iterations>$<salt, base64>$<digest, base64>" with a fresh 16-byte salt
+// from the system's secure random source. Throws std::runtime_error when no random bytes
+// can be had (a verifier with a predictable salt is never made).
+QString makeVerifier(const QString &password, int iterations = DefaultIterations);
+
+// True when the stored value is in verifier form; anything else is an older plain password.
+bool isVerifier(const QString &stored);
+
+// The typed text against the stored value: by digest for a verifier, by exact text otherwise
+// (so an empty stored value is matched by an empty password).
+bool check(const QString &typed, const QString &stored);
+
+} // namespace Password

@@ -1,0 +1,20 @@
+// 题库编辑: the bank editor's program entry.
+#include "editor/Unit1.h"
+#include "platform/application.h"
+
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    // The insert page's web view shares the GUI's GL context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    // The title captions every message box (the window titles stay as they are).
+    QCoreApplication::setApplicationName(QStringLiteral("添加程序"));
+    // Banks, pictures and data are beside the program, whoever started it from where.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    TForm1 form; // chooses and opens the bank before it is shown
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,149 @@
+// The HTML insert panel with the shipped insert page in a real web view.
+#include "editor/Formtianjia.h"
+#include "editor/insertpage.h"
+#include "editorfixture.h"
+
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace EditorFixture;
+
+class TestHtmlInsert : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void insertsFragment_data();
+    void insertsFragment();
+    void cancelInsertsNothing();
+    void pageStaysHome();
+
+private:
+    TTianjia *openPanel();
+    QVariant run(const QString &script);
+
+    std::unique_ptr<Fixture::ProgramFolder> pf_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void TestHtmlInsert::init()
+{
+    EditorFixture::init();
+    pf_ = std::make_unique<Fixture::ProgramFolder>();
+    pf_->copyData(QStringLiteral("mingtudata/h.html"));
+    Fixture::makeBank(QStringLiteral("h.stk"), Fixture::sampleQuestions(1));
+    form_ = openList(QStringLiteral("h.stk"));
+    form_->show();
+}
+
+void TestHtmlInsert::cleanup()
+{
+    form_.reset();
+    pf_.reset();
+}
+
+TTianjia *TestHtmlInsert::openPanel()
+{
+    QTest::mouseClick(form_->btntianjia, Qt::LeftButton);
+    TTianjia *w = form_->editWindow();
+    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    return w;
+}
+
+QVariant TestHtmlInsert::run(const QString &script)
+{
+    TTianjia *w = form_->editWindow();
+    QVariant result;
+    bool finished = false;
+    w->WebBrowser1->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        finished = true;
+    });
+    QDeadlineTimer deadline(30000);
+    while (!finished && !deadline.hasExpired())
+        QTest::qWait(20);
+    return result;
+}
+
+void TestHtmlInsert::insertsFragment_data()
+{
+    QTest::addColumn<QString>("script"); // what the author does in the page
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("typed into the box")
+        << "document.getElementById('cun1').value = 'm<sup>2</sup>\\n';" << "m<sup>2</sup>";
+    QTest::newRow("chemical formula tool")
+        << "var b = document.getElementById('cun1'); b.value = 'H2SO4'; b.setSelectionRange(0, 5);"
+           "document.getElementById('chem').click();"
+        << "H<sub>2</sub>SO<sub>4</sub>";
+    QTest::newRow("subscript tool")
+        << "var b = document.getElementById('cun1'); b.value = 'v0'; b.setSelectionRange(1, 2);"
+           "document.querySelector('button[data-wrap=sub]').click();"
+        << "v<sub>0</sub>";
+    QTest::newRow("fraction escapes its parts")
+        << "document.getElementById('num').value = '1'; document.getElementById('den').value = '<2>';"
+           "document.getElementById('frac').click();"
+        << "&lt;2&gt;";
+}
+
+void TestHtmlInsert::insertsFragment()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, fragment);
+    TTianjia *w = openPanel();
+    QVERIFY(w->WebBrowser1);
+    QVERIFY(w->Panel1->isVisible());
+    QCOMPARE(w->Panel1->pos(), QPoint(0, 0));
+    QCOMPARE(w->Panel1->width(), w->width());
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("typeof gettext")).toString(), QStringLiteral("function"), 30000);
+    w->mmo_ti->setPlainText(QStringLiteral("题目："));
+    run(script);
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->Panel1->isVisible(), 30000);
+    QVERIFY(w->mmo_ti->toPlainText().startsWith(QStringLiteral("题目：")));
+    QVERIFY2(w->mmo_ti->toPlainText().contains(fragment), qPrintable(w->mmo_ti->toPlainText()));
+    QVERIFY(!w->mmo_ti->toPlainText().contains(QLatin1Char('\n')));
+}
+
+void TestHtmlInsert::cancelInsertsNothing()
+{
+    TTianjia *w = openPanel();
+    QTRY_COMPARE_WITH_TIMEOUT(run(QStringLiteral("typeof gettext")).toString(), QStringLiteral("function"), 30000);
+    w->mmo_ti->setPlainText(QStringLiteral("原样"));
+    run(QStringLiteral("document.getElementById('cun1').value = '<b>x</b>';"));
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    QVERIFY(!w->Panel1->isVisible());
+    // A page answer arriving after 取消 is not waited for any more.
+    w->WebBrowser1ProgressChange(QStringLiteral("<b>x</b>"));
+    QCOMPARE(w->mmo_ti->toPlainText(), QStringLiteral("原样"));
+}
+
+namespace {
+struct Probe : InsertPage
+{
+    using InsertPage::InsertPage;
+    using InsertPage::acceptNavigationRequest;
+};
+} // namespace
+
+void TestHtmlInsert::pageStaysHome()
+{
+    TTianjia *w = openPanel();
+    const QUrl home = w->WebBrowser1->url();
+    QVERIFY(home.isLocalFile());
+    QVERIFY(home.toLocalFile().endsWith(QStringLiteral("mingtudata/h.html")));
+    QVERIFY(qobject_cast<InsertPage *>(w->WebBrowser1->page()));
+    Probe page(home, nullptr);
+    const auto link = QWebEnginePage::NavigationTypeLinkClicked;
+    QVERIFY(page.acceptNavigationRequest(home, link, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl(QStringLiteral("http://example.com/")), link, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl::fromLocalFile(QStringLiteral("/etc/passwd")), link, true));
+    QVERIFY(!page.acceptNavigationRequest(home, link, false)); // no frames from a fragment
+}
+
+QTEST_MAIN(TestHtmlInsert)
+#include "tst_htmlinsert.moc"

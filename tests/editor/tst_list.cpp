@@ -1,0 +1,392 @@
+// The list window: rows, answer texts, delete, writes for the edit window, the clipboard watch.
+#include "editor/Formtianjia.h"
+#include "editor/Tikuxinxi.h"
+#include "editor/Unit2.h"
+#include "editorfixture.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace EditorFixture;
+
+class TestList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void emptyBankAndCaption();
+    void rowsInBankOrder();
+    void answerTexts_data();
+    void answerTexts();
+    void deleteNeedsSelection();
+    void deleteFailureKeepsRow();
+    void savesKeepTableInStep();
+    void chooserRunsBeforeOpening();
+    void noBankEndsEditor();
+    void widthFollowsWindow();
+    void clipboardText();
+    void clipboardPictureOpensWindow();
+    void clipboardPictureGoesToShowingWindow_data();
+    void clipboardPictureGoesToShowingWindow();
+    void clipboardIgnored_data();
+    void clipboardIgnored();
+    void clipboardPictureNotSaved();
+
+private:
+    std::unique_ptr<Fixture::ProgramFolder> pf_;
+};
+
+static QList<TTianjia *> editWindows(TForm1 &form)
+{
+    QList<TTianjia *> shown;
+    for (TTianjia *w : form.findChildren<TTianjia *>()) {
+        if (w->isVisible())
+            shown << w;
+    }
+    return shown;
+}
+
+static QStringList bmpFiles()
+{
+    return QDir(QStringLiteral("pics")).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+}
+
+static QImage redPicture()
+{
+    QImage image(24, 12, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+void TestList::init()
+{
+    EditorFixture::init();
+    pf_ = std::make_unique<Fixture::ProgramFolder>();
+    QDir().mkdir(QStringLiteral("pics"));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestList::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    pf_.reset();
+}
+
+void TestList::emptyBankAndCaption()
+{
+    Fixture::makeBank(QStringLiteral("空.stk"), {});
+    setKey(QStringLiteral("空.stk"), QStringLiteral("tikuZuoZhe"), QStringLiteral("张老师"));
+    setKey(QStringLiteral("空.stk"), QStringLiteral("tikuRUL"), QStringLiteral("http://example.com/"));
+    auto form = openList(QStringLiteral("空.stk"));
+    QCOMPARE(form->lv1->rowCount(), 0);
+    QCOMPARE(form->windowTitle(), QStringLiteral("pics题库作者是：张老师----http://example.com/"));
+    QCOMPARE(form->selectedRow(), -1);
+    QVERIFY(form->chkjiantieban->isChecked());
+    QCOMPARE(MessageBox::takeCaptured(), QStringList());
+}
+
+void TestList::rowsInBankOrder()
+{
+    QList<Fixture::Question> qs = Fixture::sampleQuestions(3);
+    qs[0].img = QStringLiteral("a.png");
+    Fixture::makeBank(QStringLiteral("b.stk"), qs);
+    auto form = openList(QStringLiteral("b.stk"));
+    QCOMPARE(form->lv1->rowCount(), 3);
+    QCOMPARE(form->lv1->columnCount(), 5);
+    const QStringList headers{"id", "内容", "答案", "解析", "图片"};
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(form->lv1->horizontalHeaderItem(c)->text(), headers[c]);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(form->lv1->item(r, TForm1::ColId)->text(), QString::number(r + 1));
+    QVERIFY(form->lv1->item(0, TForm1::ColText)->text().startsWith(QStringLiteral("第1题 单选")));
+    QCOMPARE(form->lv1->item(0, TForm1::ColText)->toolTip(), qs[0].text);
+    QCOMPARE(form->lv1->item(1, TForm1::ColExplanation)->text(), qs[1].jiexi);
+    QCOMPARE(form->lv1->item(0, TForm1::ColPicture)->text(), QStringLiteral("a.png"));
+}
+
+void TestList::answerTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("multi ACH") << 3 << (2 + 8 + 256) << "ACH";
+    QTest::newRow("multi 512") << 3 << 512 << "";
+    QTest::newRow("multi bit 1") << 3 << 1 << "";
+    QTest::newRow("multi J K") << 3 << (1024 + 2048) << "JK";
+    QTest::newRow("multi all A-H") << 3 << 510 << "ABCDEFGH";
+    QTest::newRow("single C") << 1 << 3 << "C";
+    QTest::newRow("single stored 6") << 1 << 6 << "对";
+    QTest::newRow("single stored 5") << 1 << 5 << "错";
+    QTest::newRow("single 7") << 1 << 7 << "";
+    QTest::newRow("true") << 2 << 6 << "对";
+    QTest::newRow("false") << 2 << 5 << "错";
+    QTest::newRow("true/false 0") << 2 << 0 << "";
+}
+
+void TestList::answerTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    Fixture::Question q;
+    q.kind = kind;
+    q.answer = answer;
+    q.text = QStringLiteral("题");
+    Fixture::makeBank(QStringLiteral("a.stk"), {q});
+    auto form = openList(QStringLiteral("a.stk"));
+    QCOMPARE(form->lv1->item(0, TForm1::ColAnswer)->text(), text);
+}
+
+void TestList::deleteNeedsSelection()
+{
+    Fixture::makeBank(QStringLiteral("d.stk"), Fixture::sampleQuestions(3));
+    auto form = openList(QStringLiteral("d.stk"));
+    QTest::mouseClick(form->dele_butt, Qt::LeftButton);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("请选择一道题")});
+    QCOMPARE(rows(QStringLiteral("d.stk")), 3);
+
+    form->lv1->selectRow(1);
+    QCOMPARE(form->selectedRow(), 1);
+    form->lv1->clearSelection(); // a click into empty space keeps the choice
+    QCOMPARE(form->selectedRow(), 1);
+    form->N4->trigger();
+    QCOMPARE(MessageBox::takeCaptured(), QStringList());
+    QCOMPARE(form->lv1->rowCount(), 2);
+    QCOMPARE(form->lv1->item(1, TForm1::ColId)->text(), QStringLiteral("3"));
+    QCOMPARE(rows(QStringLiteral("d.stk")), 2);
+    QCOMPARE(Fixture::scalar(QStringLiteral("d.stk"), QStringLiteral("SELECT COUNT(*) FROM tiku WHERE ID=2")).toInt(), 0);
+    QCOMPARE(form->selectedRow(), -1);
+
+    QTest::mouseClick(form->dele_butt, Qt::LeftButton);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("请选择一道题")});
+    QCOMPARE(rows(QStringLiteral("d.stk")), 2);
+}
+
+void TestList::deleteFailureKeepsRow()
+{
+    Fixture::makeBank(QStringLiteral("d.stk"), Fixture::sampleQuestions(2));
+    auto form = openList(QStringLiteral("d.stk"));
+    Fixture::exec(QStringLiteral("d.stk"), QStringLiteral("DROP TABLE tiku"));
+    form->lv1->selectRow(0);
+    QTest::mouseClick(form->dele_butt, Qt::LeftButton);
+    const QStringList boxes = MessageBox::takeCaptured();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(QStringLiteral("tiku")));
+    QCOMPARE(form->lv1->rowCount(), 2);
+}
+
+void TestList::savesKeepTableInStep()
+{
+    Fixture::makeBank(QStringLiteral("s.stk"), Fixture::sampleQuestions(3));
+    auto form = openList(QStringLiteral("s.stk"));
+    const QString id = form->SaveNew(3, QStringLiteral("新题"), 2 + 16, QStringLiteral("p.png"), QStringLiteral("解"));
+    QCOMPARE(id, QStringLiteral("4"));
+    QCOMPARE(form->lv1->rowCount(), 4);
+    QCOMPARE(form->lv1->item(3, TForm1::ColId)->text(), id);
+    QCOMPARE(form->lv1->item(3, TForm1::ColAnswer)->text(), QStringLiteral("AD"));
+    QCOMPARE(Fixture::scalar(QStringLiteral("s.stk"), QStringLiteral("SELECT dui+cuo+gong FROM tiku WHERE ID=4")).toInt(), 0);
+
+    // The row of the saved ID changes, whichever row is selected.
+    form->lv1->selectRow(0);
+    form->SaveChanged(QStringLiteral("2"), 1, QStringLiteral("改过"), 6, QString(), QString());
+    QCOMPARE(form->lv1->item(1, TForm1::ColText)->text(), QStringLiteral("改过"));
+    QCOMPARE(form->lv1->item(1, TForm1::ColAnswer)->text(), QStringLiteral("对"));
+    QVERIFY(form->lv1->item(0, TForm1::ColText)->text().startsWith(QStringLiteral("第1题")));
+    // No row shows ID 99: the table stays as it was.
+    form->SaveChanged(QStringLiteral("99"), 1, QStringLiteral("无"), 1, QString(), QString());
+    QCOMPARE(form->lv1->rowCount(), 4);
+    QCOMPARE(rows(QStringLiteral("s.stk")), 4);
+}
+
+void TestList::chooserRunsBeforeOpening()
+{
+    Fixture::makeBank(QStringLiteral("选.stk"), Fixture::sampleQuestions(2));
+    // The real chooser, answered like a user would.
+    bool sawChooser = false;
+    QTimer::singleShot(0, [&sawChooser] {
+        auto *chooser = qobject_cast<TForm2 *>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        sawChooser = chooser->cbb1->currentText() == QStringLiteral("选.stk");
+        QTest::mouseClick(chooser->Button1, Qt::LeftButton);
+    });
+    TForm1 form;
+    QVERIFY(sawChooser);
+    QCOMPARE(form.bankPath(), QStringLiteral("选.stk"));
+    QCOMPARE(form.lv1->rowCount(), 2);
+}
+
+void TestList::noBankEndsEditor()
+{
+    int exitCode = -1;
+    try {
+        auto form = openList(QString());
+    } catch (const ProcessExitRequested &e) {
+        exitCode = e.code;
+    }
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QString()});
+}
+
+void TestList::widthFollowsWindow()
+{
+    Fixture::makeBank(QStringLiteral("w.stk"), Fixture::sampleQuestions(1));
+    auto form = openList(QStringLiteral("w.stk"));
+    form->show();
+    form->resize(800, 700);
+    QCOMPARE(form->height(), 548);
+    QCOMPARE(form->lv1->width(), 800 - 15);
+    QCOMPARE(form->lv1->columnWidth(TForm1::ColText), 800 - 300);
+}
+
+void TestList::clipboardText()
+{
+    Fixture::makeBank(QStringLiteral("c.stk"), Fixture::sampleQuestions(2));
+    auto form = openList(QStringLiteral("c.stk"));
+    form->show();
+    QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板里的题\nA、一\nB、二"));
+    QTRY_COMPARE(editWindows(*form).size(), 1);
+    TTianjia *w = editWindows(*form).first();
+    QCOMPARE(w->mode(), TTianjia::Add);
+    QCOMPARE(w->mmo_ti->toPlainText(), QStringLiteral("剪贴板里的题\nA、一\nB、二"));
+    QVERIFY(form->editWindowOpen());
+    QVERIFY(!form->clipboardTextAllowed);
+
+    // More text while the window shows is ignored.
+    QGuiApplication::clipboard()->setText(QStringLiteral("第二段"));
+    QCoreApplication::processEvents();
+    QCOMPARE(editWindows(*form).size(), 1);
+    QCOMPARE(w->mmo_ti->toPlainText(), QStringLiteral("剪贴板里的题\nA、一\nB、二"));
+
+    QTest::mouseClick(w->btnsave, Qt::LeftButton);
+    QTRY_COMPARE(editWindows(*form).size(), 0);
+    QVERIFY(!form->editWindowOpen());
+    QVERIFY(form->clipboardTextAllowed);
+    QCOMPARE(Fixture::scalar(QStringLiteral("c.stk"), QStringLiteral("SELECT ti_neirong FROM tiku WHERE ID=3")).toString(),
+             QStringLiteral("剪贴板里的题\r\nA、一\r\nB、二"));
+}
+
+void TestList::clipboardPictureOpensWindow()
+{
+    Fixture::makeBank(QStringLiteral("c.stk"), Fixture::sampleQuestions(2));
+    auto form = openList(QStringLiteral("c.stk"));
+    form->show();
+    QGuiApplication::clipboard()->setImage(redPicture());
+    QTRY_COMPARE(editWindows(*form).size(), 1);
+    const QStringList files = bmpFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.bmp$")).match(files[0]).hasMatch());
+    QImage saved(QStringLiteral("pics/") + files[0]);
+    QCOMPARE(saved.size(), QSize(24, 12));
+    QCOMPARE(saved.pixelColor(3, 3), QColor(Qt::red));
+
+    TTianjia *w = editWindows(*form).first();
+    QCOMPARE(w->mode(), TTianjia::Add);
+    QCOMPARE(w->pictureName(), files[0]);
+    QCOMPARE(w->edtTupian_Edit->text(), files[0]);
+    QVERIFY(w->Image1->isVisible());
+    // Nothing is saved until the user saves.
+    QCOMPARE(rows(QStringLiteral("c.stk")), 2);
+    QTest::mouseClick(w->btn1, Qt::LeftButton);
+    QCOMPARE(Fixture::scalar(QStringLiteral("c.stk"), QStringLiteral("SELECT img FROM tiku WHERE ID=3")).toString(), files[0]);
+}
+
+void TestList::clipboardPictureGoesToShowingWindow_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("opened by 添加") << false;
+    QTest::newRow("opened by double-click") << true;
+}
+
+void TestList::clipboardPictureGoesToShowingWindow()
+{
+    QFETCH(bool, editMode);
+    Fixture::makeBank(QStringLiteral("c.stk"), Fixture::sampleQuestions(2));
+    auto form = openList(QStringLiteral("c.stk"));
+    form->show();
+    if (editMode) {
+        form->lv1->selectRow(1);
+        form->lv1DblClick();
+    } else {
+        QTest::mouseClick(form->btntianjia, Qt::LeftButton);
+    }
+    QCOMPARE(editWindows(*form).size(), 1);
+    TTianjia *w = editWindows(*form).first();
+    QCOMPARE(w->mode(), editMode ? TTianjia::Edit : TTianjia::Add);
+
+    QGuiApplication::clipboard()->setImage(redPicture());
+    QTRY_COMPARE(bmpFiles().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(editWindows(*form).size(), 1);
+    QCOMPARE(w->pictureName(), bmpFiles().first());
+    QCOMPARE(w->edtTupian_Edit->text(), bmpFiles().first());
+    // Not saved until the user saves.
+    QCOMPARE(Fixture::scalar(QStringLiteral("c.stk"), QStringLiteral("SELECT COUNT(*) FROM tiku WHERE img LIKE '%.bmp'")).toInt(), 0);
+}
+
+void TestList::clipboardIgnored_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("watch switched off") << "unchecked";
+    QTest::newRow("before the bank is open") << "opening";
+    QTest::newRow("bank information showing") << "info";
+}
+
+void TestList::clipboardIgnored()
+{
+    QFETCH(QString, situation);
+    Fixture::makeBank(QStringLiteral("c.stk"), Fixture::sampleQuestions(2));
+    const auto copyBoth = [] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("不要"));
+        QGuiApplication::clipboard()->setImage(redPicture());
+    };
+    std::unique_ptr<TForm1> form;
+    if (situation == QLatin1String("opening")) {
+        form = std::make_unique<TForm1>([&copyBoth](QWidget *) {
+            copyBoth();
+            return QStringLiteral("c.stk");
+        });
+    } else {
+        form = openList(QStringLiteral("c.stk"));
+        form->show();
+        if (situation == QLatin1String("unchecked"))
+            QTest::mouseClick(form->chkjiantieban, Qt::LeftButton, {}, QPoint(8, form->chkjiantieban->height() / 2));
+        else
+            QTest::mouseClick(form->btnButttikuxinxi, Qt::LeftButton);
+        copyBoth();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(editWindows(*form).size(), 0);
+    QCOMPARE(bmpFiles(), QStringList());
+    QCOMPARE(MessageBox::takeCaptured(), QStringList());
+    if (situation == QLatin1String("unchecked"))
+        QVERIFY(!form->chkjiantieban->isChecked());
+}
+
+void TestList::clipboardPictureNotSaved()
+{
+    Fixture::makeBank(QStringLiteral("c.stk"), Fixture::sampleQuestions(1), QStringLiteral("没有的目录"));
+    auto form = openList(QStringLiteral("c.stk"));
+    form->show();
+    QGuiApplication::clipboard()->setImage(redPicture());
+    QCoreApplication::processEvents();
+    const QStringList boxes = MessageBox::takeCaptured();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(QStringLiteral("没有的目录/")));
+    QCOMPARE(editWindows(*form).size(), 0);
+}
+
+QTEST_MAIN(TestList)
+#include "tst_list.moc"
