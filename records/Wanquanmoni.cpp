@@ -111,6 +111,8 @@ void TForm_moni::buildControls()
     panel->setObjectName(QStringLiteral("pnlShow"));
     panel->setFixedSize(825, 595);
     panel->setFrameShape(QFrame::NoFrame);
+    // The terminal's casing behind the drawn screen and the grid.
+    panel->setStyleSheet(QStringLiteral("#pnlShow { background: #c8d8ee; border: 1px solid #3a6ea5; border-radius: 4px; }"));
     pnlShow = panel;
 
     mage1img1 = label(pnlShow, "mage1img1", QRect(MoniArt::BackgroundOffset, QSize(784, 419)), 12, {});
