@@ -6,6 +6,9 @@
 #include "records/monirules.h"
 #include "records/moniskin.h"
 
+#include "tests/support/fixture.h"
+
+#include <QFile>
 #include <QPainter>
 #include <QTest>
 
@@ -45,6 +48,7 @@ private slots:
     void windowsColors_data();
     void windowsColors();
     void skinFallsBackPerKey();
+    void shippedSkinHasEveryExamKey();
     void cardText();
     void plainQuestion_data();
     void plainQuestion();
@@ -309,6 +313,28 @@ void TestMoniRules::skinFallsBackPerKey()
             QVERIFY(d.palette.state[a].brush != d.palette.state[b].brush);
     }
     QCOMPARE(MoniSkin::read(nullptr).choicePrompt, d.choicePrompt);
+}
+
+void TestMoniRules::shippedSkinHasEveryExamKey()
+{
+    const QString file = Fixture::dataDir() + QStringLiteral("/") + Strfile::FileName;
+    if (!QFile::exists(file))
+        QSKIP("the skin is not part of this build");
+    Strfile skin;
+    skin.Load(file);
+    for (int state = 1; state <= 4; ++state) {
+        for (const char *part : {"fon", "pen", "br"}) {
+            const QString key = QStringLiteral("moni_d%1_%2").arg(state).arg(QLatin1String(part));
+            QVERIFY2(MoniSkinColor::parse(skin.Get(key)).has_value(), qPrintable(key));
+        }
+    }
+    for (const char *key : {"str_xuanze", "str_panduan", "lblS_name", "lblS_xingbie", "lblS_yuanyin",
+                            "lblS_chexing"})
+        QVERIFY2(skin.Get(QLatin1String(key)) != QLatin1String("null"), key);
+    const MoniSkin s = MoniSkin::read(&skin);
+    QVERIFY(!s.closePicture.isEmpty());
+    QVERIFY2(!QImage(Fixture::dataDir() + QStringLiteral("/") + s.closePicture).isNull(),
+             qPrintable(s.closePicture));
 }
 
 void TestMoniRules::cardText()
