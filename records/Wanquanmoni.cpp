@@ -153,7 +153,7 @@ void TForm_moni::buildControls()
 
     lbl1 = label(pnlShow, "lbl1", QRect(31, 392, 140, 30), 21, QStringLiteral("red"));
     lbl1->setText(StartCountdown);
-    lbltishixinxi = label(pnlShow, "lbltishixinxi", QRect(184, 400, 342, 28), 12, QStringLiteral("#103c78"));
+    lbltishixinxi = label(pnlShow, "lbltishixinxi", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
     lbltishixinxi->setWordWrap(true);
     lbltishixinxi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
