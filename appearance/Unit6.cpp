@@ -37,7 +37,19 @@ QString contactLine()
     return QStringLiteral("联系方式：") + text;
 }
 
-QString aboutText()
+// CJK fonts bring a tall line gap; the designed layout has lines about 13 pixels apart.
+QString tightLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << line.toHtmlEscaped();
+    return QStringLiteral("<p style=\"margin:0; line-height:75%\">%1</p>")
+        .arg(lines.join(QStringLiteral("<br>")));
+}
+
+} // namespace
+
+QString TForm6::AboutText()
 {
     return QStringList{
         QStringLiteral("明途学驾13.0"),
@@ -48,6 +60,8 @@ QString aboutText()
         QStringLiteral("网站开发，软件开发。专职威客，全天候服务。 "),
     }.join(QLatin1Char('\n'));
 }
+
+namespace {
 
 // The maker's picture: a road running into the hills under the program's name.
 QPixmap makerPicture()
@@ -61,7 +75,7 @@ QPixmap makerPicture()
     sky.setColorAt(1, QColor(0xb9, 0xe2, 0xda));
     p.setPen(QPen(QColor(0x2f, 0x8f, 0x83), 2));
     p.setBrush(sky);
-    p.drawRoundedRect(QRectF(1, 1, 293, 218), 12, 12);
+    p.drawRoundedRect(QRectF(1, 6, 293, 213), 12, 12);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x3f, 0xa9, 0x9b));
     p.drawPolygon(QPolygonF({QPointF(2, 150), QPointF(80, 80), QPointF(130, 125),
@@ -76,21 +90,23 @@ QPixmap makerPicture()
     f.setPixelSize(30);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRectF(0, 12, 295, 40), Qt::AlignCenter, QStringLiteral("明途学驾"));
+    p.drawText(QRectF(0, 16, 295, 40), Qt::AlignCenter, QStringLiteral("明途学驾"));
     f.setPixelSize(13);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRectF(0, 50, 295, 20), Qt::AlignCenter, QStringLiteral("科目一理论考试 · 练习与模拟"));
+    p.drawText(QRectF(0, 54, 295, 20), Qt::AlignCenter, QStringLiteral("科目一理论考试 · 练习与模拟"));
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 168, 90, 40), Qt::AlignCenter, QStringLiteral("青岚 出品"));
     return pix;
 }
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y)
+QLabel *label(QWidget *parent, const QString &text, int x, int y, const QString &style = QString())
 {
     auto *l = new QLabel(text, parent);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
     l->move(x, y);
-    l->adjustSize();
+    l->adjustSize(); // after the style, which may change the font
     return l;
 }
 
@@ -181,9 +197,13 @@ TForm6::TForm6(STRUCT_SYS *sys, std::function<void(int)> applySettings, QWidget 
     setWindowTitle(QStringLiteral("设置 2013年最新题库"));
     setFixedSize(708, 527);
     move(110, 115);
-    QFont f = font();
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(12);
     setFont(f);
+    // Frames with the caption on the line, so the controls placed near their tops stay clear.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #b4b4b4; border-radius: 3px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
     buildControls();
     FormCreate();
 }
@@ -262,10 +282,10 @@ void TForm6::buildControls()
 
     label(this, QStringLiteral("初步练习出题个数："), 25, 159);
     label(this, QStringLiteral("难题练习出题个数："), 25, 195);
-    auto *Label3 = label(this, QStringLiteral("难题灵敏度（0~10）：\n\n0表示，只要是错过的选择\n10表示，选择错误较多的"), 25, 222);
+    auto *Label3 = label(this, tightLines(QStringLiteral("难题灵敏度（0~10）：\n\n0表示，只要是错过的选择\n10表示，选择错误较多的")), 25, 222);
     Label3->setObjectName(QStringLiteral("Label3"));
     label(this, QStringLiteral("考试题数："), 25, 285);
-    label(this, QStringLiteral("(1~100题)"), 157, 285)->setStyleSheet(QStringLiteral("color: #666;"));
+    label(this, QStringLiteral("(1~100题)"), 157, 285, QStringLiteral("color: #666;"));
     label(this, QStringLiteral("答题后停顿时间:"), 26, 372);
     label(this, QStringLiteral("(单位是:微秒,1000微秒=1秒)"), 96, 395);
     label(this, QStringLiteral("考试时间："), 26, 435);
@@ -296,7 +316,7 @@ void TForm6::buildControls()
         (*k.box)->installEventFilter(this);
         label(this, QString::fromUtf8(k.caption), k.captionAt.x(), k.captionAt.y());
     }
-    label(this, QStringLiteral("点一下方框，再按下想用的键。"), 370, 107)->setStyleSheet(QStringLiteral("color: #666;"));
+    label(this, QStringLiteral("点一下方框，再按下想用的键。"), 370, 107, QStringLiteral("color: #666;"));
 
     chkshengyintexiao = new QCheckBox(QStringLiteral("使用声音特效"), this);
     chkshengyintexiao->setObjectName(QStringLiteral("chkshengyintexiao"));
@@ -315,25 +335,22 @@ void TForm6::buildControls()
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm6::Button2Click);
 
-    lbl3 = label(this, aboutText(), 269, 181);
+    lbl3 = label(this, tightLines(AboutText()), 269, 181);
     lbl3->setObjectName(QStringLiteral("lbl3"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(271, 265, 295, 220);
     Image1->setPixmap(makerPicture());
-    lbl10 = new QLabel(AppConfig::instance().contactText, this);
+    // A break allowed after "@" lets a long mail address wrap in the narrow column.
+    lbl10 = new QLabel(QString(AppConfig::instance().contactText).replace(QStringLiteral("@"), QStringLiteral("@\u200b")), this);
     lbl10->setObjectName(QStringLiteral("lbl10"));
     lbl10->setWordWrap(true);
     lbl10->setGeometry(572, 285, 130, 120);
     lbl10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label4 = label(this, QStringLiteral("收听我的微薄"), 572, 456);
+    Label4 = label(this, QStringLiteral("收听我的微薄"), 572, 456,
+                   QStringLiteral("color: #ff0000; font-size: 13px;"));
     Label4->setObjectName(QStringLiteral("Label4"));
-    QFont small = Label4->font();
-    small.setPixelSize(13);
-    Label4->setFont(small);
-    Label4->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    Label4->adjustSize();
     for (QLabel *link : {Image1, lbl10, Label4}) {
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);

@@ -30,6 +30,8 @@ public:
 
     // The built-in banks, which the extra-bank list leaves out.
     static const QStringList &StockBanks();
+    // The six lines of the about text.
+    static QString AboutText();
 
     QRadioButton *rbXiao = nullptr;
     QRadioButton *rbHuo = nullptr;

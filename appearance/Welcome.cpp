@@ -127,7 +127,7 @@ WelcomePanel::WelcomePanel(QWidget *parent)
     Label8 = new QLabel(QStringLiteral("欢迎使用《明途学驾》；") + AppConfig::instance().contactText, this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(10, 43, 626, 25);
-    QFont big = Label8->font();
+    QFont big(QStringLiteral("Noto Sans CJK SC"));
     big.setPixelSize(21);
     Label8->setFont(big);
     Label8->setStyleSheet(QStringLiteral("color: #0000ff;"));

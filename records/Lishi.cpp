@@ -18,7 +18,7 @@ Tlishidlg::Tlishidlg(STRUCT_SYS *sys, QWidget *owner)
     setObjectName(QStringLiteral("lishidlg"));
     setWindowTitle(QStringLiteral("历史考试"));
     setFixedSize(631, 302);
-    QFont f = font();
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(12);
     setFont(f);
 
