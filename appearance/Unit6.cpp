@@ -470,14 +470,20 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
 
 void TForm6::Button1Click()
 {
-    // An extra bank name must fit the record's field whole; a cut name would name
+    // An extra bank name must reach the record whole: a cut or garbled name would name
     // another file.
     const QString extraBank = tiku_te->currentText();
-    if (waijia->isChecked() && !Gbk::fits(extraBank, sizeof sys_->tiku_lujing)) {
-        MessageBox::information(QStringLiteral("外加题库的文件名太长了，请把题库文件改个短一些的名字再选。"),
-                                QString(), this);
-        tiku_te->setFocus();
-        return;
+    if (waijia->isChecked()) {
+        QString problem;
+        if (Gbk::decode(Gbk::encode(extraBank)) != extraBank)
+            problem = QStringLiteral("外加题库的文件名里有保存不了的字符，请把题库文件改个名字再选。");
+        else if (!Gbk::fits(extraBank, sizeof sys_->tiku_lujing))
+            problem = QStringLiteral("外加题库的文件名太长了，请把题库文件改个短一些的名字再选。");
+        if (!problem.isEmpty()) {
+            MessageBox::information(problem, QString(), this);
+            tiku_te->setFocus();
+            return;
+        }
     }
 
     sys_->waijia = 0;

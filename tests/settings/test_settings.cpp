@@ -512,31 +512,47 @@ private slots:
         }
     }
 
-    void tooLongExtraBankNameIsRefused()
+    void extraBankNameThatCannotBeStoredIsRefused_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        // 148 Chinese characters and ".stk" are 300 bytes: no room left for the NUL.
+        QTest::newRow("too long") << QString(148, QChar(0x9898)) + QStringLiteral(".stk") << "太长";
+        QTest::newRow("not in GBK") << QStringLiteral("题库\U0001F697.stk") << "保存不了";
+    }
+    void extraBankNameThatCannotBeStoredIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
         Fixture::ProgramFolder pf;
         Harness h(2);
         h.sys->setBankPath(QStringLiteral("客车.stk"));
         h.open(2);
-        // 148 Chinese characters and ".stk" are 300 bytes: no room left for the NUL.
         h.dialog->tiku_te->setFocus();
-        typeText(h.dialog->tiku_te->lineEdit(), QString(148, QChar(0x9898)) + QStringLiteral(".stk"));
+        typeText(h.dialog->tiku_te->lineEdit(), name);
         QVERIFY(h.dialog->waijia->isChecked());
         h.confirm();
         const QStringList shown = MessageBox::takeCaptured();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().contains(QStringLiteral("太长")));
+        QVERIFY2(shown.first().contains(reason), qPrintable(shown.first()));
         QVERIFY(h.dialog->isVisible());
         QVERIFY(h.applied.isEmpty());
         QCOMPARE(h.sys->bankPath(), QStringLiteral("客车.stk"));
         QCOMPARE(h.sys->waijia, 0);
         QCOMPARE(h.sys->tiku_xuanze, 2);
+    }
 
-        // The longest name that fits is taken whole.
-        h.dialog->tiku_te->setEditText(QString(147, QChar(0x9898)) + QStringLiteral(".stk"));
+    void longestExtraBankNameIsTakenWhole()
+    {
+        Fixture::ProgramFolder pf;
+        Harness h(2);
+        h.open(2);
+        const QString name = QString(147, QChar(0x9898)) + QStringLiteral(".stk"); // 298 bytes
+        typeText(h.dialog->tiku_te->lineEdit(), name);
         h.confirm();
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{});
         QCOMPARE(h.applied, QList<int>{4});
-        QCOMPARE(h.sys->bankPath(), h.dialog->tiku_te->currentText());
+        QCOMPARE(h.sys->bankPath(), name);
     }
 
     void openSettingsIsModalAndReturns()
