@@ -532,7 +532,9 @@ void TTianjia::resizeEvent(QResizeEvent *event)
 
 void TTianjia::FormResize()
 {
-    const int windowHeight = qMax(frameGeometry().height(), height());
+    // Sized like the outer window less 63 (the outer height being the client's plus a
+    // standard 39-pixel frame), so the panel leaves a strip of the window below it.
+    const int windowHeight = height() + 39;
     int panelHeight = Panel1->height();
     if (windowHeight > 404)
         panelHeight = windowHeight - 63;

@@ -61,7 +61,9 @@ TForm1::TForm1(const BankChooser &chooser, QWidget *parent)
     lv1->setStyleSheet(QStringLiteral("QTableWidget { background-color: rgb(204, 232, 207); }"));
     lv1->setColumnWidth(ColId, 60);
     lv1->setColumnWidth(ColText, 300);
+    lv1->setColumnWidth(ColAnswer, 50);
     lv1->setColumnWidth(ColExplanation, 100);
+    lv1->horizontalHeader()->setStretchLastSection(true);
     lv1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     pm2 = named<QMenu>("pm2", this);

@@ -44,6 +44,7 @@ private slots:
     void lastTypeAndPositionRemembered();
     void clipboardBoxMirrored();
     void failedWriteIsReported();
+    void insertPanelFollowsWindow();
 
 private:
     TTianjia *add();
@@ -437,6 +438,18 @@ void TestEditWindow::failedWriteIsReported()
     QCOMPARE(MessageBox::takeCaptured().size(), 1);
     QVERIFY(w->isVisible());
     QVERIFY(form_->lv1->item(0, TForm1::ColText)->text().startsWith(QStringLiteral("第1题")));
+}
+
+void TestEditWindow::insertPanelFollowsWindow()
+{
+    TTianjia *w = add();
+    QVERIFY(w->Panel1->isHidden());
+    w->resize(900, 600);
+    QCOMPARE(w->Panel1->geometry(), QRect(0, 0, 900, 600 + 39 - 63));
+    // Below the threshold the panel keeps its height.
+    w->resize(800, 330);
+    QCOMPARE(w->Panel1->width(), 800);
+    QCOMPARE(w->Panel1->height(), 330);
 }
 
 QTEST_MAIN(TestEditWindow)
