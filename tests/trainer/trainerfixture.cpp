@@ -1,0 +1,148 @@
+// The trainer's test fixture.
+#include "tests/trainer/trainerfixture.h"
+
+#include "platform/gbk.h"
+#include "trainer/ImageControl.h"
+#include "trainer/QuestionView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+
+namespace TrainerFixture {
+
+namespace {
+
+const char *const SkinKeys[] = {
+    "a.png", "a0.png", "b.png", "b0.png", "c.png", "c0.png", "d.png", "d0.png",
+    "cuo.png", "cuo0.png", "dui.png", "dui0.png",
+    "ima_sunxu", "ima_sunxu0", "ima_sunxuDown", "ima_chuji", "ima_chuji0", "ima_chujiDown",
+    "ima_nanti", "ima_nantiMove", "ima_nantiDown",
+    "ima_ima_monikaoshi", "ima_ima_monikaoshiMove", "ima_ima_monikaoshiDown",
+    "ima_cuowuji", "ima_cuowuji_m", "ima_cuowuji_d", "Ima_tiku", "Ima_tiku_m", "Ima_tiku_d",
+    "img_lishi", "img_lishi_m", "img_lishi_d", "img_shezhi", "img_shezhi_m", "img_shezhi_d",
+    "imgzhuozhe", "imgzhuozhe_m", "imgzhuozhe_d", "close.png", "close0.png",
+    "PIFU_shunxu", "PIFU_chubulianxi", "PIFU_nantilianxi", "PIFU_kaoshi",
+};
+
+void writePicture(const QString &path, const QColor &color, QSize size = QSize(8, 8))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    if (!img.save(path))
+        qFatal("fixture: cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+Folder::Folder(const QList<Fixture::Question> &questions, const Settings &settings, bool withTemplate)
+{
+    Fixture::makeBank(bank(), questions);
+    writePicture(QStringLiteral("pics/qinglan.jpg"), Qt::darkCyan, QSize(40, 30));
+    writePicture(QStringLiteral("mingtudata/imgnull.jpg"), Qt::white);
+    writePicture(QStringLiteral("mingtudata/select.png"), Qt::green);
+    writePicture(QStringLiteral("mingtudata/gantan.png"), Qt::yellow);
+    writePicture(QStringLiteral("mingtudata/fileclose.png"), Qt::red);
+    if (withTemplate)
+        copyData(QStringLiteral("mingtudata/htm.htm"));
+    writeSkin();
+    writeSys(bank(), settings);
+}
+
+int Folder::counter(int id, const char *column) const
+{
+    return Fixture::scalar(bank(), QStringLiteral("SELECT %1 FROM tiku WHERE ID=%2")
+                                       .arg(QLatin1String(column))
+                                       .arg(id))
+        .toInt();
+}
+
+void writeSkin(const QStringList &missing)
+{
+    QByteArray ini;
+    int shade = 0;
+    for (const char *key : SkinKeys) {
+        const QString k = QLatin1String(key);
+        const QString file = QStringLiteral("skin/%1.png").arg(QString(k).remove(QStringLiteral(".png")));
+        writePicture(file, QColor::fromHsv((shade++ * 37) % 360, 120, 230));
+        if (!missing.contains(k))
+            ini += Gbk::encode(k + QStringLiteral("=\"") + file + QStringLiteral("\"\r\n"));
+    }
+    if (!missing.contains(QStringLiteral("shengyintexiao")))
+        ini += "shengyintexiao=\"skin/click.wav\"\r\n";
+    QFile f(QStringLiteral("皮肤.ini"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini) != ini.size())
+        qFatal("fixture: cannot write the skin");
+}
+
+void writeSys(const QString &bankPath, const Settings &settings)
+{
+    auto sys = std::make_unique<STRUCT_SYS>();
+    InitFreshSys(sys.get());
+    SetSysDefaults(sys.get());
+    sys->setBankPath(bankPath);
+    if (settings)
+        settings(*sys);
+    SaveSys(sys.get());
+}
+
+bool waitRendered(TForm1 &form, int timeoutMs)
+{
+    QSignalSpy spy(form.ImagIE, &QuestionView::rendered);
+    // A render that is already on its way counts as well.
+    return spy.wait(timeoutMs) || spy.count() > 0;
+}
+
+std::unique_ptr<TForm1> openForm()
+{
+    auto form = std::make_unique<TForm1>();
+    QSignalSpy rendered(form->ImagIE, &QuestionView::rendered);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("fixture: the window was not exposed");
+    if (!QTest::qWaitFor([&] { return rendered.count() > 0 || !form->bank.connected; }, 60000))
+        qWarning("fixture: the question page never showed a question");
+    return form;
+}
+
+QVariant pageValue(TForm1 &form, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    form.ImagIE->runIsolated(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        qWarning("fixture: the page gave no answer");
+    return result;
+}
+
+QString shownKey(const QWidget *image)
+{
+    const auto *img = qobject_cast<const ImageControl *>(image);
+    if (!img)
+        return QString();
+    const QString file = QFileInfo(img->pictureFile()).fileName();
+    // skin/a0.png → a0.png; skin/ima_sunxu0.png → ima_sunxu0
+    static const QStringList withExtension = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                              QStringLiteral("d"), QStringLiteral("cuo"),
+                                              QStringLiteral("dui"), QStringLiteral("close")};
+    QString base = file;
+    base.chop(4);
+    QString stem = base;
+    if (stem.endsWith(QLatin1Char('0')))
+        stem.chop(1);
+    return withExtension.contains(stem) ? file : base;
+}
+
+void clickAnswer(TForm1 &form, int value)
+{
+    QWidget *images[7] = {nullptr, form.Image1, form.Image3, form.img3, form.img4, form.Image5, form.Image4};
+    QTest::mouseClick(images[value], Qt::LeftButton);
+}
+
+} // namespace TrainerFixture

@@ -1,0 +1,184 @@
+// The question page: what reaches the page, the picture address, the answer panels, and
+// question text that tries to run script or leave the page.
+#include "platform/messagebox.h"
+#include "platform/processexit.h"
+#include "platform/sound.h"
+#include "tests/trainer/trainerfixture.h"
+#include "trainer/QuestionView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace TrainerFixture;
+
+namespace {
+
+Fixture::Question question(int kind, int answer, const QString &text, const QString &img = QString())
+{
+    Fixture::Question q;
+    q.kind = kind;
+    q.answer = answer;
+    q.text = text;
+    q.img = img;
+    return q;
+}
+
+QList<Fixture::Question> padded(QList<Fixture::Question> qs, int n = 10)
+{
+    while (qs.size() < n)
+        qs << question(1, 1, QStringLiteral("第%1题").arg(qs.size() + 1));
+    return qs;
+}
+
+const QString TextHtml = QStringLiteral("document.getElementById('text').innerHTML");
+const QString ImgSrc = QStringLiteral("document.getElementById('id_img').getAttribute('src')");
+
+} // namespace
+
+class TestQuestionPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::startCapture();
+        ProcessExit::setHandler([](int) {});
+        Sound::setHandler([](const QString &) {});
+    }
+    void init() { MessageBox::takeCaptured(); }
+
+    void lineBreaksArriveAsBreaks()
+    {
+        Folder folder(padded({question(1, 1, QStringLiteral("A\r\nB"))}));
+        auto form = openForm();
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("A<br>B"));
+        QCOMPARE(form->Label2->text(), QStringLiteral("本题ID：1"));
+    }
+
+    void pictureAddress_data()
+    {
+        QTest::addColumn<QString>("img");
+        QTest::addColumn<QString>("src");
+        QTest::newRow("none") << QString() << "../mingtudata/imgnull.jpg";
+        QTest::newRow("a single blank") << " " << "../mingtudata/imgnull.jpg";
+        QTest::newRow("a picture of the bank") << "sign.png" << "../pics/sign.png";
+    }
+    void pictureAddress()
+    {
+        QFETCH(QString, img);
+        Folder folder(padded({question(1, 1, QStringLiteral("看图"), img)}));
+        auto form = openForm();
+        QTEST(pageValue(*form, ImgSrc).toString(), "src");
+        if (img.trimmed().isEmpty()) {
+            // The placeholder is found from the template's folder.
+            QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('id_img').complete")).toBool(), 10000);
+            QVERIFY(pageValue(*form, QStringLiteral("document.getElementById('id_img').naturalWidth")).toInt() > 0);
+        }
+    }
+
+    // Question text is HTML from a file: its markup shows, its script never runs, its links go nowhere.
+    void questionTextRunsNothing()
+    {
+        const QString hostile = QStringLiteral(
+            "H<sub>2</sub>O"
+            "<img id=\"bad\" src=\"nowhere.png\" onerror=\"document.body.setAttribute('data-ran','onerror')\">"
+            "<script>document.body.setAttribute('data-ran','script')</script>"
+            "<a id=\"go\" href=\"http://example.invalid/\">链接</a>"
+            "<img id=\"probe\" src=\"nowhere-either.png\">");
+        Folder folder(padded({question(1, 1, hostile)}));
+        auto form = openForm();
+        const QUrl page = form->ImagIE->url();
+        QVERIFY(page.path().endsWith(QLatin1String("mingtudata/htm.htm")));
+        QCOMPARE(pageValue(*form, QStringLiteral("document.querySelector('#text sub').textContent")).toString(),
+                 QStringLiteral("2"));
+        // Once a broken image has failed, the other one's onerror would have run.
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('probe').complete")).toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('bad').complete")).toBool(), 10000);
+        QCOMPARE(pageValue(*form, QStringLiteral("String(document.body.getAttribute('data-ran'))")).toString(),
+                 QStringLiteral("null"));
+
+        form->current = 3; // a reloaded page would show entry 1 again
+        QSignalSpy completes(form->ImagIE, &QuestionView::documentComplete);
+        pageValue(*form, QStringLiteral("document.getElementById('go').click(); true"));
+        pageValue(*form, QStringLiteral("window.location.href = 'file:///etc/hostname'; true"));
+        QTest::qWait(500);
+        QCOMPARE(completes.count(), 0);
+        QCOMPARE(form->ImagIE->url(), page);
+        QCOMPARE(form->current, 3);
+        QCOMPARE(pageValue(*form, QStringLiteral("document.getElementById('text') !== null")).toBool(), true);
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
+    }
+
+    void missingTemplateIsReported()
+    {
+        Folder folder(padded({}), {}, false);
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QTRY_VERIFY_WITH_TIMEOUT(MessageBox::captured().contains(QStringLiteral("ie控件出现错误")), 60000);
+        // The rest of the practice page works.
+        QCOMPARE(form->Label3->text(), QStringLiteral("1/10"));
+        QTest::mouseClick(form->DO, Qt::LeftButton);
+        QCOMPARE(form->Label3->text(), QStringLiteral("2/10"));
+    }
+
+    void answerPanelOfTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("single choice") << 1 << 3 << "PaSuanZe";
+        QTest::newRow("single choice holding true") << 1 << 6 << "PaPanDuan";
+        QTest::newRow("single choice holding false") << 1 << 5 << "PaPanDuan";
+        QTest::newRow("true/false") << 2 << 6 << "PaPanDuan";
+        QTest::newRow("multiple choice") << 3 << 10 << "pnlduanxuan";
+    }
+    void answerPanelOfTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, answer);
+        QFETCH(QString, panel);
+        Folder folder(padded({question(kind, answer, QStringLiteral("题"))}));
+        auto form = openForm();
+        for (const char *name : {"PaSuanZe", "PaPanDuan", "pnlduanxuan"})
+            QCOMPARE(form->findChild<QWidget *>(QLatin1String(name))->isVisibleTo(form->pnl2),
+                     panel == QLatin1String(name));
+    }
+
+    // Entries past the bank's end are empty: ID 0, the placeholder, the previous text, no buttons.
+    void emptyEntry()
+    {
+        QList<Fixture::Question> qs{question(1, 1, QStringLiteral("第一题")), question(2, 6, QStringLiteral("第二题")),
+                                    question(1, 2, QStringLiteral("第三题"), QStringLiteral("sign.png"))};
+        Folder folder(qs, [](STRUCT_SYS &s) { s.chuji_tishu = 5; });
+        auto form = openForm();
+        QCOMPARE(form->Label3->text(), QStringLiteral("1/5"));
+        form->ShowQuestion(3);
+        QVERIFY(waitRendered(*form));
+        QTest::mouseClick(form->DO, Qt::LeftButton);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(form->Label2->text(), QStringLiteral("本题ID：0"));
+        QCOMPARE(form->Label3->text(), QStringLiteral("4/5"));
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("第三题"));
+        QCOMPARE(pageValue(*form, ImgSrc).toString(), QStringLiteral("../mingtudata/imgnull.jpg"));
+        for (QWidget *panel : {form->PaSuanZe, form->PaPanDuan, form->pnlduanxuan})
+            QVERIFY(panel->isHidden());
+    }
+
+    void guardAllowsOnlyTheTemplate()
+    {
+        QuestionPage page;
+        const QUrl tpl = QUrl::fromLocalFile(QStringLiteral("/pf/mingtudata/htm.htm"));
+        page.setTemplateUrl(tpl);
+        QVERIFY(page.allows(tpl, true));
+        QVERIFY(page.allows(QUrl(tpl.toString() + QStringLiteral("#top")), true));
+        QVERIFY(!page.allows(tpl, false));
+        QVERIFY(!page.allows(QUrl::fromLocalFile(QStringLiteral("/pf/mingtudata/other.htm")), true));
+        QVERIFY(!page.allows(QUrl(QStringLiteral("http://example.invalid/")), true));
+        QVERIFY(!page.allows(QUrl(QStringLiteral("javascript:alert(1)")), true));
+    }
+};
+
+TRAINER_TEST_MAIN(TestQuestionPage)
+#include "tst_questionpage.moc"

@@ -1,0 +1,68 @@
+// The question-number grid, drawn into its 792 × 7180 image: 20 cells of 40 × 30 to a row.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QStaticText>
+
+#include <functional>
+#include <vector>
+
+class GridPainter
+{
+public:
+    static constexpr int Width = 792;
+    static constexpr int Height = 7180;
+    static constexpr int CellWidth = 40;
+    static constexpr int CellHeight = 30;
+    static constexpr int PerRow = 20;
+
+    // DrawGrid's "how".
+    enum How { Normal = 0, Hover = 1, BankCell = 3, Full = 4, BankDrawn = 5, Current = 6 };
+    // The state of an entry of the list, as the grid colours it.
+    enum class Mark { None, Answered, Right, Wrong };
+    using MarkOf = std::function<Mark(int n)>;
+
+    static const QColor Face, Blue, Red, Green, Black;
+    // Fills are lighter shades of their colour so the numbers on them stay readable.
+    static const QColor BlueFill, RedFill, GreenFill;
+
+    GridPainter();
+
+    // Draws cell n (or the whole grid for Full and Current) of a list of count entries.
+    void draw(int n, How how, int count, const MarkOf &markOf);
+    // The area changed since the last call.
+    QRect takeDirty();
+    // Forgets what is painted, so the next full redraw paints every cell again.
+    void invalidate();
+
+    const QImage &image() const { return image_; }
+    static QRect cellRect(int n);
+    // The number of the cell at an image point (may be past the list's end), 0 outside.
+    static int cellAt(const QPoint &p);
+
+private:
+    struct Look
+    {
+        QRgb fill = 0;
+        QRgb outline = 0; // 0: none
+        QRgb number = 0;  // 0: no number (a blank cell past the list)
+        bool operator==(const Look &o) const
+        {
+            return fill == o.fill && outline == o.outline && number == o.number;
+        }
+        bool operator!=(const Look &o) const { return !(*this == o); }
+    };
+    Look blankLook() const;
+    Look listLook(int n, How how, int count, const MarkOf &markOf) const;
+    void paint(int n, const Look &look);
+    const QStaticText &numberText(int n);
+
+    QImage image_;
+    std::vector<Look> painted_; // index = cell number; what the image shows
+    std::vector<QStaticText> numbers_;
+    QFont fonts_[5];  // by digit count, shrunk to fit a cell
+    int current_ = 0; // the cell marked as the current entry
+    QRect dirty_;
+};

@@ -1,0 +1,28 @@
+// The practice keys: letters A to D, the arrows and the keys configured in sys.dat.
+#include "trainer/KeyDispatch.h"
+
+#include "bank/answer.h"
+#include "records/File.h"
+
+namespace KeyDispatch {
+
+Action forKey(int vk, const STRUCT_SYS &sys, bool trueFalseShown)
+{
+    if (vk == 0)
+        return {};
+    if (vk == 65 || vk == sys.jian_a)
+        return {Command::Answer, trueFalseShown ? Answer::True : Answer::A};
+    if (vk == 66 || vk == sys.jian_b)
+        return {Command::Answer, trueFalseShown ? Answer::False : Answer::B};
+    if (vk == 67 || vk == sys.jian_c)
+        return {Command::Answer, Answer::C};
+    if (vk == 68 || vk == sys.jian_d)
+        return {Command::Answer, Answer::D};
+    if (vk == 38 || vk == sys.jian_shang)
+        return {Command::Previous, 0};
+    if (vk == 40 || vk == sys.jian_xia)
+        return {Command::Next, 0};
+    return {};
+}
+
+} // namespace KeyDispatch

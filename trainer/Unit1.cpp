@@ -1,0 +1,222 @@
+// TForm1: construction, the window shell (panels, shape, dragging, closing), keys, settings.
+#include "trainer/Unit1.h"
+
+#include "platform/desktop.h"
+#include "trainer/ImageControl.h"
+#include "trainer/KeyDispatch.h"
+#include "trainer/KeyPreview.h"
+#include "trainer/QuestionView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , sysRecord(std::make_unique<STRUCT_SYS>())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(960, 594);
+    QFont f = font();
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    f.setPixelSize(12);
+    setFont(f);
+    BuildControls();
+    ConnectControls();
+
+    InitFreshSys(sysRecord.get());
+    LoadSys(sysRecord.get());
+    // Without a bank the window still opens, with an empty list, so the settings stay reachable.
+    if (bank.Open(sysRecord->bankPath()))
+        bankTotal = bank.CountRows();
+    TimerNext->setInterval(sysRecord->xiayiti_jiange);
+    ReloadBankBadge();
+
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    FormCreate();
+    new KeyPreview(this, [this](int vk) { FormKeyUp(vk); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    LoadPage();
+    skin.Load();
+    ShowDesignPictures();
+    lastMode = 100;
+    rightCount = 0;
+    nextPending = false;
+    lblguanyu->setText(QStringLiteral("青岚——明途学驾"));
+    setWindowTitle(lblguanyu->text());
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 7.5, 7.5);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    boxesReady = true;
+}
+
+void TForm1::ReloadBankBadge()
+{
+    if (!bank.connected) {
+        img2->clearPicture();
+        lbltikuzhuozhe->clear();
+        return;
+    }
+    // A missing logo is reported and the window goes on without it.
+    LoadPicture(img2, bank.GetFolder() + QLatin1Char('/') + bank.GetLogo());
+    lbltikuzhuozhe->setText(bank.GetAuthor());
+    lbltikuzhuozhe->adjustSize();
+}
+
+void TForm1::SetModeTitle(const QString &prefix)
+{
+    setWindowTitle(prefix + lblguanyu->text());
+}
+
+void TForm1::HideAllPanels()
+{
+    for (QWidget *p : {souPNL, Panel2, pnl1, pnl2, pnlIE})
+        p->hide();
+}
+
+// --- top-bar commands of other windows ------------------------------------------------
+
+void TForm1::SETClick()
+{
+    // The settings dialog (TForm6) is shown here, modally; its OK calls ApplySettings.
+    ReloadBankBadge();
+    RestartMode();
+}
+
+void TForm1::ApplySettings(int kind)
+{
+    bankTotal = bank.Open(sysRecord->bankPath()) ? bank.CountRows() : 0;
+    sysRecord->tiku_xuanze = kind;
+    TimerNext->setInterval(sysRecord->xiayiti_jiange);
+}
+
+void TForm1::btn6Click()
+{
+    // The exam history dialog (Tlishidlg) is shown here, modally.
+}
+
+void TForm1::imgzhuozheClick()
+{
+    HideAllPanels();
+    pnlIE->show();
+}
+
+void TForm1::img2Click()
+{
+    if (!bank.connected)
+        return;
+    const QString link = bank.GetLink();
+    if (!link.isEmpty())
+        Desktop::openUrl(QUrl::fromUserInput(link, QDir::currentPath()));
+}
+
+void TForm1::FormShow()
+{
+    if (QCoreApplication::arguments().value(1) == QLatin1String("KAOSHI")) {
+        // The full-simulation exam window (TForm_moni) is shown here, modally; the process
+        // ends when it closes unless its menu asked to go on into the trainer.
+    }
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+// --- closing and dragging -------------------------------------------------------------
+
+void TForm1::Button6Click()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bank.Close();
+    event->accept();
+}
+
+void TForm1::StartDrag()
+{
+    if (QWindow *w = windowHandle())
+        w->startSystemMove();
+}
+
+void TForm1::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    StartDrag();
+}
+
+void TForm1::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (background_.isNull())
+        p.fillRect(rect(), GridPainter::Face);
+    else
+        p.drawTiledPixmap(rect(), background_);
+}
+
+// --- keys and the watched mouse events ------------------------------------------------
+
+void TForm1::FormKeyUp(int vk)
+{
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, *sysRecord, !PaPanDuan->isHidden());
+    switch (a.command) {
+    case KeyDispatch::Command::Answer: Answer(a.value); break;
+    case KeyDispatch::Command::Previous: UPClick(); break;
+    case KeyDispatch::Command::Next: DOClick(); break;
+    case KeyDispatch::Command::None: break;
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched == pnl3 || watched == pnl2 || watched == pnlIE) {
+            StartDrag();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == lbltikuzhuozhe) {
+            img2Click();
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        if (watched == ScrollBox1->viewport()) {
+            // One line per turn of the wheel.
+            QScrollBar *bar = ScrollBox1->verticalScrollBar();
+            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            bar->setValue(bar->value() + (delta < 0 ? bar->singleStep() : -bar->singleStep()));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,72 @@
+// The verdict texts of the practice page.
+#include "trainer/Verdict.h"
+
+#include "bank/Tikusql.h"
+#include "bank/answer.h"
+
+namespace Verdict {
+
+View of(const STR_TK &e, bool practice, bool showAnswer)
+{
+    View v;
+    if (practice) {
+        v.remark = e.cuo != 0 ? QStringLiteral("本题是你错的较多的题")
+                              : QStringLiteral("本题是你答的较少的题");
+        v.switchVisible = true;
+    }
+    if (e.answer == 0)
+        return v; // label and picture hidden
+
+    v.labelVisible = true;
+    v.picture = Picture::Keep;
+    const QString given = AnswerText(e.daanleixing, e.answer);
+    if (!practice || !showAnswer) {
+        v.label = QStringLiteral("你的答案:") + given;
+        return v;
+    }
+    if (e.answer == e.ti_daan) {
+        if (e.firstRight) {
+            v.picture = Picture::Right;
+            v.label = QStringLiteral("你的答案:") + given + QStringLiteral("答对了");
+        } else {
+            v.picture = Picture::Exclamation;
+            v.label = QStringLiteral("你的答案:") + given
+                + QStringLiteral("答对了\r\n但是我发现你第一次没答对，所以只能给你个感叹号");
+        }
+        return v;
+    }
+    v.picture = Picture::Wrong;
+    v.label = e.jiexi.isEmpty()
+        ? QStringLiteral("你打错了！\r\n你的答案:") + given + QStringLiteral("\r\n正确答案：")
+              + AnswerText(e.daanleixing, e.ti_daan)
+        : e.jiexi;
+    if (e.cuo > 2) {
+        v.warning = QStringLiteral("错误次数超过3次，请你认真想想;\r\n本题全部错误次数%1次,答对次数:%2")
+                        .arg(e.cuo)
+                        .arg(e.dui);
+    }
+    return v;
+}
+
+QString pictureFile(Picture picture)
+{
+    switch (picture) {
+    case Picture::Right: return QStringLiteral("mingtudata/select.png");
+    case Picture::Exclamation: return QStringLiteral("mingtudata/gantan.png");
+    case Picture::Wrong: return QStringLiteral("mingtudata/fileclose.png");
+    default: return QString();
+    }
+}
+
+QString scoreText(int right)
+{
+    return QStringLiteral("你的分数是:%1").arg(right);
+}
+
+QString accuracyText(int right, int answered)
+{
+    const int percent = answered > 0 ? right * 100 / answered : 0;
+    return QStringLiteral("正确率为：%1/%2(%3%)").arg(right).arg(answered).arg(percent);
+}
+
+} // namespace Verdict

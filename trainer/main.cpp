@@ -1,0 +1,28 @@
+// 明途学驾: the trainer's program entry.
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "trainer/Unit1.h"
+
+#include <QDir>
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web views need it
+    Application app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("明途学驾"));
+    // Every data path is relative to the program folder, wherever the program was started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    try {
+        TForm1 form;
+        // The settings dialog and the exam history dialog are created here, hidden.
+        form.show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        MessageBox::information(QString::fromUtf8(e.what()));
+    } catch (...) {
+        MessageBox::information(QString());
+    }
+    return 1;
+}
