@@ -97,14 +97,12 @@ const QStaticText &GridPainter::numberText(int n)
     return t;
 }
 
-void GridPainter::paint(int n, const Look &look)
+void GridPainter::paint(QPainter &p, int n, const Look &look)
 {
     const QRect cell = cellRect(n);
     const QRect r = cell & image_.rect();
     if (r.isEmpty())
         return;
-    QPainter p(&image_);
-    p.setClipRect(r);
     p.fillRect(r, QColor(look.fill));
     if (look.outline) {
         const QRect frame = cell.adjusted(1, 1, 0, 0);
@@ -127,9 +125,10 @@ void GridPainter::paint(int n, const Look &look)
 
 void GridPainter::draw(int n, How how, int count, const MarkOf &markOf)
 {
-    const auto set = [this](int cell, const Look &look) {
+    QPainter p(&image_);
+    const auto set = [this, &p](int cell, const Look &look) {
         if (painted_[size_t(cell)] != look) {
-            paint(cell, look);
+            paint(p, cell, look);
             painted_[size_t(cell)] = look;
         }
     };

@@ -7,6 +7,8 @@
 #include <QStaticText>
 
 #include <functional>
+
+class QPainter;
 #include <vector>
 
 class GridPainter
@@ -56,7 +58,7 @@ private:
     };
     Look blankLook() const;
     Look listLook(int n, How how, int count, const MarkOf &markOf) const;
-    void paint(int n, const Look &look);
+    void paint(QPainter &p, int n, const Look &look);
     const QStaticText &numberText(int n);
 
     QImage image_;

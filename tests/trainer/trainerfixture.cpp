@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace TrainerFixture {
 
@@ -89,6 +91,23 @@ void writeSys(const QString &bankPath, const Settings &settings)
     SaveSys(sys.get());
 }
 
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    // A real event loop: the web view's many round trips would each wait out a test sleep.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start(5);
+    loop.exec();
+    return done();
+}
+
 bool waitRendered(TForm1 &form, int timeoutMs)
 {
     QSignalSpy spy(form.ImagIE, &QuestionView::rendered);
@@ -103,7 +122,7 @@ std::unique_ptr<TForm1> openForm()
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("fixture: the window was not exposed");
-    if (!QTest::qWaitFor([&] { return rendered.count() > 0 || !form->bank.connected; }, 60000))
+    if (!waitUntil([&] { return rendered.count() > 0 || !form->bank.connected; }, 60000))
         qWarning("fixture: the question page never showed a question");
     return form;
 }
@@ -116,7 +135,7 @@ QVariant pageValue(TForm1 &form, const QString &script)
         result = v;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
+    if (!waitUntil([&] { return done; }, 30000))
         qWarning("fixture: the page gave no answer");
     return result;
 }

@@ -36,6 +36,8 @@ void writeSys(const QString &bankPath, const Settings &settings);
 
 // The main window, shown, once its first mode has started and the page shows entry 1.
 std::unique_ptr<TForm1> openForm();
+// Runs the event loop until done() holds (the test macros' waits would slow the web view down).
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000);
 // Waits until the question page has taken the entry on show.
 bool waitRendered(TForm1 &form, int timeoutMs = 30000);
 // Runs a script in the program's world of the question page and waits for its result.

@@ -73,7 +73,7 @@ private slots:
         QTEST(pageValue(*form, ImgSrc).toString(), "src");
         if (img.trimmed().isEmpty()) {
             // The placeholder is found from the template's folder.
-            QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('id_img').complete")).toBool(), 10000);
+            QVERIFY(waitUntil([&] { return pageValue(*form, QStringLiteral("document.getElementById('id_img').complete")).toBool(); }));
             QVERIFY(pageValue(*form, QStringLiteral("document.getElementById('id_img').naturalWidth")).toInt() > 0);
         }
     }
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(pageValue(*form, QStringLiteral("document.querySelector('#text sub').textContent")).toString(),
                  QStringLiteral("2"));
         // Once a broken image has failed, the other one's onerror would have run.
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('probe').complete")).toBool(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue(*form, QStringLiteral("document.getElementById('bad').complete")).toBool(), 10000);
+        QVERIFY(waitUntil([&] { return pageValue(*form, QStringLiteral("document.getElementById('probe').complete")).toBool(); }));
+        QVERIFY(waitUntil([&] { return pageValue(*form, QStringLiteral("document.getElementById('bad').complete")).toBool(); }));
         QCOMPARE(pageValue(*form, QStringLiteral("String(document.body.getAttribute('data-ran'))")).toString(),
                  QStringLiteral("null"));
 
@@ -103,7 +103,7 @@ private slots:
         QSignalSpy completes(form->ImagIE, &QuestionView::documentComplete);
         pageValue(*form, QStringLiteral("document.getElementById('go').click(); true"));
         pageValue(*form, QStringLiteral("window.location.href = 'file:///etc/hostname'; true"));
-        QTest::qWait(500);
+        waitUntil([] { return false; }, 800); // time for a navigation to start, were it allowed
         QCOMPARE(completes.count(), 0);
         QCOMPARE(form->ImagIE->url(), page);
         QCOMPARE(form->current, 3);
@@ -116,7 +116,7 @@ private slots:
         Folder folder(padded({}), {}, false);
         auto form = std::make_unique<TForm1>();
         form->show();
-        QTRY_VERIFY_WITH_TIMEOUT(MessageBox::captured().contains(QStringLiteral("ie控件出现错误")), 60000);
+        QVERIFY(waitUntil([] { return MessageBox::captured().contains(QStringLiteral("ie控件出现错误")); }, 60000));
         // The rest of the practice page works.
         QCOMPARE(form->Label3->text(), QStringLiteral("1/10"));
         QTest::mouseClick(form->DO, Qt::LeftButton);
