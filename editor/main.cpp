@@ -3,8 +3,6 @@
 #include "platform/application.h"
 
 #include <QDir>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -15,10 +13,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("添加程序"));
     // Banks, pictures and data are beside the program, whoever started it from where.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    // Qt's own texts (file dialog, the OK of message boxes) in Chinese like the rest.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
 
     TForm1 form; // chooses and opens the bank before it is shown
     form.show();

@@ -4,12 +4,25 @@
 #include "platform/messagebox.h"
 #include "platform/processexit.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
+#include <unistd.h>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Chromium refuses to start its sandbox for root; the web views would not open at all.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Qt's own texts (the OK of message boxes, file dialogs) in Chinese like the rest.
+    qtTexts_ = new QTranslator(this);
+    if (qtTexts_->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts_);
 }
+
+Application::~Application() = default;
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
