@@ -2,6 +2,7 @@
 #include "trainer/Unit1.h"
 
 #include "platform/desktop.h"
+#include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
 #include "trainer/KeyDispatch.h"
 #include "trainer/KeyPreview.h"
@@ -157,16 +158,42 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TForm1::StartDrag()
+void TForm1::StartDrag(const QPoint &globalPos)
 {
-    if (QWindow *w = windowHandle())
-        w->startSystemMove();
+    QWindow *w = windowHandle();
+    if (w && w->startSystemMove())
+        return;
+    // Without a window manager that moves windows, the window follows the mouse itself.
+    dragOffset_ = globalPos - pos();
+    dragging_ = true;
+}
+
+bool TForm1::DragTo(QEvent *event)
+{
+    if (!dragging_)
+        return false;
+    auto *m = static_cast<QMouseEvent *>(event);
+    if (event->type() == QEvent::MouseMove && (m->buttons() != Qt::NoButton))
+        move(m->globalPosition().toPoint() - dragOffset_);
+    else
+        dragging_ = false;
+    return true;
 }
 
 void TForm1::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    StartDrag();
+    StartDrag(event->globalPosition().toPoint());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    DragTo(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent *event)
+{
+    DragTo(event);
 }
 
 void TForm1::paintEvent(QPaintEvent *)
@@ -196,18 +223,24 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (watched == pnl3 || watched == pnl2 || watched == pnlIE) {
-            StartDrag();
+            StartDrag(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return true;
         }
         break;
+    case QEvent::MouseMove:
+        if (watched == pnl3 || watched == pnl2 || watched == pnlIE)
+            return DragTo(event);
+        break;
     case QEvent::MouseButtonRelease:
+        if (watched == pnl3 || watched == pnl2 || watched == pnlIE)
+            return DragTo(event);
         if (watched == lbltikuzhuozhe) {
             img2Click();
             return true;
         }
         break;
     case QEvent::Wheel:
-        if (watched == ScrollBox1->viewport()) {
+        if (watched == ScrollBox1->viewport() || watched == mage1) {
             // One line per turn of the wheel.
             QScrollBar *bar = ScrollBox1->verticalScrollBar();
             const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();

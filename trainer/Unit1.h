@@ -84,7 +84,7 @@ public:
     void imgzhuozheClick();
     void img2Click();
     void ReloadBankBadge();
-    void StartDrag();
+    void StartDrag(const QPoint &globalPos);
 
     // --- practice (Unit1Practice.cpp) ---
     void Answer(int value);
@@ -134,6 +134,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -149,6 +151,7 @@ private:
     void ShowVerdict(const STR_TK &e);
     void ShowAnswerPanel(const STR_TK &e);
     void ArmNextMove();
+    bool DragTo(QEvent *event); // moves the window while a drag without the window manager runs
 
     // Skin helpers.
     struct SkinImage
@@ -175,4 +178,6 @@ private:
     QPixmap backgrounds_[4];
     QPixmap background_; // the mode's background, tiled behind the controls
     bool shown_ = false;
+    bool dragging_ = false;
+    QPoint dragOffset_;
 };

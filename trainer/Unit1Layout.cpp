@@ -1,10 +1,10 @@
 // TForm1's controls: where they sit, their captions and start states, and their handlers.
 #include "trainer/Unit1.h"
 
+#include "platform/messagebox.h"
 #include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
-#include "platform/messagebox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -173,6 +173,7 @@ void TForm1::BuildControls()
     ScrollBox1->verticalScrollBar()->setSingleStep(GridPainter::CellHeight);
     ScrollBox1->setFocusPolicy(Qt::ClickFocus);
     ScrollBox1->viewport()->installEventFilter(this);
+    mage1->installEventFilter(this);
 
     img2 = image(pnl2, "img2", QRect(819, 358, 142, 132), QString(), ImageControl::Fit);
     img2->setCursor(Qt::PointingHandCursor);

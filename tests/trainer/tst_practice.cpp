@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace TrainerFixture;
 
@@ -338,6 +339,18 @@ private slots:
         QCOMPARE(form->hoverCell, 7);
         QCOMPARE(form->current, 7);
         QCOMPARE(form->Label3->text(), QStringLiteral("7/10"));
+
+        // The wheel scrolls the grid one row per turn.
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(50, 50), form->mage1->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form->mage1, &wheel);
+        };
+        turn(-120);
+        turn(-120);
+        QCOMPARE(form->ScrollBox1->verticalScrollBar()->value(), 60);
+        turn(120);
+        QCOMPARE(form->ScrollBox1->verticalScrollBar()->value(), 30);
 
         form->tmrmouse->setInterval(20);
         form->tmrmouse->start();
