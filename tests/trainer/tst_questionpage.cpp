@@ -123,6 +123,23 @@ private slots:
         QCOMPARE(form->Label3->text(), QStringLiteral("2/10"));
     }
 
+    // Modes started one after the other reload the page while it loads: no false alarm, and
+    // the last mode's first question ends up on the page.
+    void quickModeChangesReportNothing()
+    {
+        Folder folder(padded({}, 30));
+        auto form = openForm();
+        QSignalSpy rendered(form->ImagIE, &QuestionView::rendered);
+        form->SunXuClick();
+        form->LianXKSClick();
+        form->chujiClick();
+        QVERIFY(waitUntil([&] { return rendered.count() > 0 && !form->ImagIE->loading(); }));
+        waitUntil([] { return false; }, 500);
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
+        QCOMPARE(form->lastMode, 1);
+        QCOMPARE(pageValue(*form, TextHtml).toString(), form->bank.Item(1).ti_neirong);
+    }
+
     void answerPanelOfTheKind_data()
     {
         QTest::addColumn<int>("kind");
