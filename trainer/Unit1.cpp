@@ -8,19 +8,18 @@
 #include "trainer/KeyPreview.h"
 #include "trainer/QuestionView.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 TForm1::TForm1(QWidget *parent)
