@@ -1,7 +1,13 @@
 // TForm1: construction, the window shell (panels, shape, dragging, closing), keys, settings.
 #include "trainer/Unit1.h"
 
-#include "platform/desktop.h"
+#include "appearance/Unit6.h"
+#include "appearance/Welcome.h"
+#include "platform/processexit.h"
+#include "records/Lishi.h"
+#include "records/Wanquanmoni.h"
+#include "trainer/errorpanel.h"
+#include "trainer/searchpanel.h"
 #include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
 #include "trainer/KeyDispatch.h"
@@ -87,17 +93,23 @@ void TForm1::SetModeTitle(const QString &prefix)
 
 void TForm1::HideAllPanels()
 {
-    for (QWidget *p : {souPNL, Panel2, pnl1, pnl2, pnlIE})
+    for (QWidget *p : std::initializer_list<QWidget *>{souPNL, Panel2, pnl1, pnl2, pnlIE})
         p->hide();
 }
 
 // --- top-bar commands of other windows ------------------------------------------------
 
+void TForm1::OpenSettingsDialog(QWidget *parent)
+{
+    TForm6 dialog(sysRecord.get(), [this](int kind) { ApplySettings(kind); }, parent);
+    dialog.OpenSettings(sysRecord->tiku_xuanze);
+}
+
 void TForm1::SETClick()
 {
-    // The settings dialog (TForm6) is shown here, modally; its OK calls ApplySettings.
+    OpenSettingsDialog(this);
     ReloadBankBadge();
-    RestartMode();
+    RestartMode(); // whether the dialog was confirmed or cancelled
 }
 
 void TForm1::ApplySettings(int kind)
@@ -109,7 +121,8 @@ void TForm1::ApplySettings(int kind)
 
 void TForm1::btn6Click()
 {
-    // The exam history dialog (Tlishidlg) is shown here, modally.
+    Tlishidlg dialog(sysRecord.get(), this);
+    dialog.Open();
 }
 
 void TForm1::imgzhuozheClick()
@@ -120,28 +133,19 @@ void TForm1::imgzhuozheClick()
 
 void TForm1::img2Click()
 {
-    if (!bank.connected)
+    if (bank.connected)
+        WelcomePanel::img2Click(bank.GetLink());
+}
+
+void TForm1::RunCommandLineExam(const QStringList &arguments)
+{
+    if (arguments.value(1) != QLatin1String("KAOSHI"))
         return;
-    const QString link = bank.GetLink();
-    if (!link.isEmpty())
-        Desktop::openUrl(QUrl::fromUserInput(link, QDir::currentPath()));
-}
-
-void TForm1::FormShow()
-{
-    if (QCoreApplication::arguments().value(1) == QLatin1String("KAOSHI")) {
-        // The full-simulation exam window (TForm_moni) is shown here, modally; the process
-        // ends when it closes unless its menu asked to go on into the trainer.
-    }
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    TForm_moni exam(this, sysRecord.get(), &skin);
+    exam.openSettings = [this, &exam] { OpenSettingsDialog(&exam); };
+    exam.exec();
+    if (exam.stayInExam)
+        ProcessExit::exit(0);
 }
 
 // --- closing and dragging -------------------------------------------------------------

@@ -12,8 +12,12 @@
 
 #include <memory>
 
+class BankBrowserPanel;
+class ErrorCollectionPanel;
 class GridView;
 class ImageControl;
+class WelcomeBanner;
+class WelcomePanel;
 class QuestionView;
 class QCheckBox;
 class QLabel;
@@ -53,8 +57,15 @@ public:
                  *img5 = nullptr;
     QLabel *lblguanyu = nullptr;
 
-    QWidget *pnl2 = nullptr, *Panel2 = nullptr, *pnl1 = nullptr, *souPNL = nullptr,
-            *pnlIE = nullptr;
+    QWidget *pnl2 = nullptr, *Panel2 = nullptr;
+    ErrorCollectionPanel *pnl1 = nullptr;
+    BankBrowserPanel *souPNL = nullptr;
+    WelcomePanel *pnlIE = nullptr;
+    WelcomeBanner *mage = nullptr;
+
+    // Results panel of a handed-in mock exam.
+    QLabel *LabelMessage = nullptr, *lbl5 = nullptr;
+    QPushButton *btn3 = nullptr, *Button1 = nullptr, *btn1 = nullptr;
 
     QScrollArea *ScrollBox2 = nullptr;
     QuestionView *ImagIE = nullptr;
@@ -85,6 +96,10 @@ public:
     void img2Click();
     void ReloadBankBadge();
     void StartDrag(const QPoint &globalPos);
+    // Started with the argument KAOSHI (exactly): only the full-simulation exam, modally;
+    // the process ends with code 0 when it closes, unless its menu asked for the trainer.
+    void RunCommandLineExam(const QStringList &arguments);
+    void OpenSettingsDialog(QWidget *parent);
 
     // --- practice (Unit1Practice.cpp) ---
     void Answer(int value);
@@ -115,9 +130,11 @@ public:
     void mage1Click();
     void tmrmouseTimer();
 
-    // --- later parts: mock-exam hand-in, error collection, bank browser ---
+    // --- mock-exam hand-in, error collection, bank browser (Unit1Review.cpp) ---
     void JIAOJUANClick();
     void tmruptimeTimer();
+    void ShowScore(int score);
+    void btn3Click();
     void btnErrorLianXClick();
     void btn2Click();
 
@@ -131,7 +148,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -143,7 +159,6 @@ private:
     void ConnectControls();  // Unit1Layout.cpp
     void FormCreate();
     void FormKeyUp(int vk);
-    void FormShow();
     void SetModeTitle(const QString &prefix);
     void StartPracticeMode(int mode, int listKind, int size, const QString &title, int background);
     STR_TK *Entry(int i); // Item(i), or null when the list has no such slot
@@ -177,7 +192,6 @@ private:
     bool backgroundsLoaded_ = false;
     QPixmap backgrounds_[4];
     QPixmap background_; // the mode's background, tiled behind the controls
-    bool shown_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
 };

@@ -1,7 +1,10 @@
 // TForm1's controls: where they sit, their captions and start states, and their handlers.
 #include "trainer/Unit1.h"
 
+#include "appearance/Welcome.h"
 #include "platform/messagebox.h"
+#include "trainer/errorpanel.h"
+#include "trainer/searchpanel.h"
 #include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
@@ -91,11 +94,27 @@ void TForm1::BuildControls()
     // Content panels, all hidden but the practice page.
     pnl2 = panel(this, "pnl2", QRect(2, 82, 958, 513));
     Panel2 = panel(this, "Panel2", QRect(8, 90, 964, 434));
-    pnl1 = panel(this, "pnl1", QRect(8, 90, 569, 430));
-    souPNL = panel(this, "souPNL", QRect(8, 87, 865, 434));
-    pnlIE = panel(this, "pnlIE", QRect(-1, 86, 971, 454));
-    for (QWidget *p : {Panel2, pnl1, souPNL, pnlIE})
+    pnl1 = named(new ErrorCollectionPanel(&bank, this), "pnl1", QRect(8, 90, 569, 430));
+    souPNL = named(new BankBrowserPanel(&bank, this), "souPNL", QRect(8, 87, 865, 434));
+    pnlIE = named(new WelcomePanel(this), "pnlIE",
+                  QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
+    for (QWidget *p : std::initializer_list<QWidget *>{Panel2, pnl1, souPNL, pnlIE})
         p->hide();
+
+    // Results panel of a mock exam. The score message sits below the buttons: at their
+    // height its lines would run underneath them.
+    lbl5 = label(Panel2, "lbl5", QPoint(76, 34), 300, blue, QStringLiteral("错题已经记录在《错误集中》"));
+    lbl5->setStyleSheet(QStringLiteral("font-size: 21px;"));
+    lbl5->resize(300, 28);
+    LabelMessage = named(new QLabel(Panel2), "LabelMessage", QRect(85, 110, 820, 300));
+    LabelMessage->setStyleSheet(QStringLiteral("color: red; font-size: 27px;"));
+    LabelMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelMessage->setWordWrap(true);
+    LabelMessage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    btn3 = button(Panel2, "btn3", QRect(376, 63, 119, 31), QStringLiteral("再次挑战刚刚错题"));
+    btn3->hide();
+    Button1 = button(Panel2, "Button1", QRect(521, 61, 73, 31), QStringLiteral("错误集"));
+    btn1 = button(Panel2, "btn1", QRect(619, 62, 81, 33), QStringLiteral("返回"));
 
     // Top bar.
     pnl3 = panel(this, "pnl3", QRect(0, -1, 1146, 85));
@@ -181,6 +200,9 @@ void TForm1::BuildControls()
     lbltikuzhuozhe->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     lbltikuzhuozhe->setCursor(Qt::PointingHandCursor);
     lbltikuzhuozhe->installEventFilter(this);
+    mage = new WelcomeBanner(pnl2);
+    mage->setObjectName(QStringLiteral("mage"));
+    mage->move(22, 488);
 
     // Timers.
     TimerNext = timer(this, "TimerNext", 1000, false);
@@ -189,11 +211,11 @@ void TForm1::BuildControls()
     tmrmouse = timer(this, "tmrmouse", 5000, false);
     tmrKAOSHI = timer(this, "tmrKAOSHI", 1300, false);
     tmr_run = timer(this, "tmr_run", 15, false);
-    INIT2 = timer(this, "INIT2", 1000, true);
+    INIT2 = pnlIE->INIT2; // the welcome panel loads its page on its own timer
     tmrtimpifu = timer(this, "tmrtimpifu", 2, true);
 
     // The window background and the top bar and pages take mouse presses for dragging.
-    for (QWidget *w : {pnl3, pnl2, pnlIE})
+    for (QWidget *w : std::initializer_list<QWidget *>{pnl3, pnl2, pnlIE})
         w->installEventFilter(this);
 }
 
@@ -229,6 +251,9 @@ void TForm1::ConnectControls()
     connect(DO, &QPushButton::clicked, this, &TForm1::DOClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::RestartMode);
     connect(JIAOJUAN, &QPushButton::clicked, this, &TForm1::JIAOJUANClick);
+    connect(btn3, &QPushButton::clicked, this, &TForm1::btn3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::btnErrorLianXClick);
+    connect(btn1, &QPushButton::clicked, this, &TForm1::KaoShiClick);
 
     connect(ImagIE, &QuestionView::documentComplete, this, &TForm1::ImagIEDocumentComplete);
     connect(ImagIE, &QuestionView::renderFailed, this, [] {
@@ -245,10 +270,6 @@ void TForm1::ConnectControls()
     connect(tmr_run, &QTimer::timeout, this, [this] {
         tmr_run->stop();
         chujiClick();
-    });
-    connect(INIT2, &QTimer::timeout, this, [this] {
-        INIT2->stop();
-        // The welcome panel loads its first page here.
     });
     connect(tmrtimpifu, &QTimer::timeout, this, [this] {
         tmrtimpifu->stop();

@@ -2,6 +2,8 @@
 #include "trainer/Unit1.h"
 
 #include "trainer/GridView.h"
+#include "trainer/errorpanel.h"
+#include "trainer/searchpanel.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -21,8 +23,7 @@ void TForm1::StartPracticeMode(int mode, int listKind, int size, const QString &
     answeredCount = 0;
     rightCount = 0;
     SetModeTitle(title);
-    for (QWidget *w : {static_cast<QWidget *>(pnl1), Panel2, souPNL,
-                       static_cast<QWidget *>(JIAOJUAN), static_cast<QWidget *>(lbl1)})
+    for (QWidget *w : std::initializer_list<QWidget *>{pnl1, Panel2, souPNL, JIAOJUAN, lbl1})
         w->hide();
     tmruptime->stop();
     tmrKAOSHI->stop(); // a mock exam's bank view must not come back over this list
@@ -122,40 +123,6 @@ void TForm1::tmrKAOSHITimer()
     tmrKAOSHI->stop();
     DrawGrid(0, GridPainter::Full);
     ShowQuestion(0);
-}
-
-// --- later parts ----------------------------------------------------------------------
-
-void TForm1::JIAOJUANClick()
-{
-    // Hand-in and scoring of the mock exam come here.
-}
-
-void TForm1::tmruptimeTimer()
-{
-    // The mock exam's countdown in lbl1 comes here.
-}
-
-void TForm1::btnErrorLianXClick()
-{
-    lastMode = 4;
-    SetModeTitle(QStringLiteral("错误集练习    "));
-    tmruptime->stop();
-    lbl1->hide();
-    JIAOJUAN->hide();
-    // The list of the questions just answered wrong is filled here.
-    HideAllPanels();
-    pnl1->show();
-}
-
-void TForm1::btn2Click()
-{
-    pnl1->hide();
-    Panel2->hide();
-    lastMode = 5;
-    // The bank browser's search runs here.
-    HideAllPanels();
-    souPNL->show();
 }
 
 // --- the grid -------------------------------------------------------------------------

@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     try {
         TForm1 form;
-        // The settings dialog and the exam history dialog are created here, hidden.
+        // Before the main window is ever shown: with KAOSHI the exam may be all there is.
+        form.RunCommandLineExam(QCoreApplication::arguments());
         form.show();
         return app.exec();
     } catch (const std::exception &e) {

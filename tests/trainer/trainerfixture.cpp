@@ -1,6 +1,7 @@
 // The trainer's test fixture.
 #include "tests/trainer/trainerfixture.h"
 
+#include "appearance/Unit6.h"
 #include "platform/gbk.h"
 #include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -162,6 +164,29 @@ void clickAnswer(TForm1 &form, int value)
 {
     QWidget *images[7] = {nullptr, form.Image1, form.Image3, form.img3, form.img4, form.Image5, form.Image4};
     QTest::mouseClick(images[value], Qt::LeftButton);
+}
+
+void whenModal(const std::function<bool(QWidget *)> &act)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && act(modal)) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+void cancelSettingsDialog()
+{
+    whenModal([](QWidget *w) {
+        auto *dialog = qobject_cast<TForm6 *>(w);
+        if (dialog)
+            dialog->Button2->click();
+        return dialog != nullptr;
+    });
 }
 
 } // namespace TrainerFixture

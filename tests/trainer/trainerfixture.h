@@ -46,6 +46,12 @@ QVariant pageValue(TForm1 &form, const QString &script);
 // The skin file name of a picture shown by an image control, e.g. "a0.png".
 QString shownKey(const QWidget *image);
 
+// For windows a handler shows with exec(): polls the modal window on top until act takes
+// it (returns true).
+void whenModal(const std::function<bool(QWidget *)> &act);
+// Cancels the settings dialog when it comes up.
+void cancelSettingsDialog();
+
 // Answers with the answer image of value (1..6) by a mouse click.
 void clickAnswer(TForm1 &form, int value);
 

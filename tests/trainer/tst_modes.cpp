@@ -6,6 +6,7 @@
 #include "tests/trainer/trainerfixture.h"
 #include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
+#include "trainer/errorpanel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -268,6 +269,8 @@ private slots:
         QCOMPARE(form->bankTotal, 7);
         QCOMPARE(form->sysRecord->tiku_xuanze, 3);
         QCOMPARE(form->TimerNext->interval(), 1234);
+        // The settings dialog comes up modally; cancelling it still restarts the mode.
+        TrainerFixture::cancelSettingsDialog();
         QTest::mouseClick(form->img_shezhi, Qt::LeftButton);
         QCOMPARE(form->lastMode, 0);
         QCOMPARE(form->bank.Count(), 7);

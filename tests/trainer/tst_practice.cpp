@@ -307,6 +307,7 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(!form->bank.connected);
         QCOMPARE(form->bank.Count(), 0);
+        TrainerFixture::cancelSettingsDialog(); // the settings image still opens the dialog
         for (QWidget *w : {static_cast<QWidget *>(form->Imchuji), static_cast<QWidget *>(form->ima_sunxu),
                            static_cast<QWidget *>(form->Ima_kaoshi), static_cast<QWidget *>(form->DO),
                            static_cast<QWidget *>(form->UP), static_cast<QWidget *>(form->Image1),
