@@ -3,6 +3,9 @@
 
 #include "appearance/Unit6.h"
 #include "platform/gbk.h"
+#include "platform/messagebox.h"
+#include "platform/processexit.h"
+#include "platform/sound.h"
 #include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
 
@@ -187,6 +190,26 @@ void cancelSettingsDialog()
             dialog->Button2->click();
         return dialog != nullptr;
     });
+}
+
+QList<Fixture::Question> singles(int n)
+{
+    QList<Fixture::Question> qs;
+    for (int i = 1; i <= n; ++i) {
+        Fixture::Question q;
+        q.kind = 1;
+        q.text = QStringLiteral("第%1题").arg(i);
+        q.answer = 1 + (i - 1) % 4;
+        qs << q;
+    }
+    return qs;
+}
+
+void silenceSeams()
+{
+    MessageBox::startCapture();
+    ProcessExit::setHandler([](int) {});
+    Sound::setHandler([](const QString &) {});
 }
 
 } // namespace TrainerFixture

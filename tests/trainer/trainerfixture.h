@@ -29,6 +29,11 @@ public:
     int counter(int id, const char *column) const;
 };
 
+// n single-choice questions "第i题" with the answers A, B, C, D in turn.
+QList<Fixture::Question> singles(int n);
+// Message boxes captured, no process exit and no sound for the whole test program.
+void silenceSeams();
+
 // Writes 皮肤.ini naming pictures "skin/<key>.png" (and the sound "skin/click.wav"),
 // leaving out the keys in missing; makes every named picture.
 void writeSkin(const QStringList &missing = {});

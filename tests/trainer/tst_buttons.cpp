@@ -15,18 +15,6 @@ using namespace TrainerFixture;
 
 namespace {
 
-QList<Fixture::Question> singles(int n)
-{
-    QList<Fixture::Question> qs;
-    for (int i = 1; i <= n; ++i) {
-        Fixture::Question q;
-        q.text = QStringLiteral("第%1题").arg(i);
-        q.answer = 1 + (i - 1) % 4;
-        qs << q;
-    }
-    return qs;
-}
-
 void moveOver(QWidget *w)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), Qt::NoButton,

@@ -19,19 +19,6 @@ using namespace TrainerFixture;
 
 namespace {
 
-QList<Fixture::Question> singles(int n)
-{
-    QList<Fixture::Question> qs;
-    for (int i = 1; i <= n; ++i) {
-        Fixture::Question q;
-        q.kind = 1;
-        q.text = QStringLiteral("第%1题").arg(i);
-        q.answer = 1 + (i - 1) % 4;
-        qs << q;
-    }
-    return qs;
-}
-
 QColor fillOf(TForm1 &form, int n)
 {
     const QRect r = GridPainter::cellRect(n);
@@ -73,9 +60,7 @@ class TestModes : public QObject
 private slots:
     void initTestCase()
     {
-        MessageBox::startCapture();
-        ProcessExit::setHandler([](int) {});
-        Sound::setHandler([](const QString &) {});
+        TrainerFixture::silenceSeams();
     }
     void init() { MessageBox::takeCaptured(); }
 

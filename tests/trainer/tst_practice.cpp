@@ -29,14 +29,6 @@ Fixture::Question single(int answer, const QString &text = QStringLiteral("单�
     return q;
 }
 
-QList<Fixture::Question> singles(int n)
-{
-    QList<Fixture::Question> qs;
-    for (int i = 1; i <= n; ++i)
-        qs << single(1 + (i - 1) % 4, QStringLiteral("第%1题").arg(i));
-    return qs;
-}
-
 // Never moves on by itself unless a test asks for it.
 void slowNext(STRUCT_SYS &s)
 {
@@ -57,9 +49,7 @@ class TestPractice : public QObject
 private slots:
     void initTestCase()
     {
-        MessageBox::startCapture();
-        ProcessExit::setHandler([](int) {});
-        Sound::setHandler([](const QString &) {});
+        TrainerFixture::silenceSeams();
     }
     void init() { MessageBox::takeCaptured(); }
 

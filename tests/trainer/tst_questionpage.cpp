@@ -43,9 +43,7 @@ class TestQuestionPage : public QObject
 private slots:
     void initTestCase()
     {
-        MessageBox::startCapture();
-        ProcessExit::setHandler([](int) {});
-        Sound::setHandler([](const QString &) {});
+        TrainerFixture::silenceSeams();
     }
     void init() { MessageBox::takeCaptured(); }
 
