@@ -72,6 +72,21 @@ std::optional<int> encodeAnswer(int kind, const QString &answer)
     return std::nullopt;
 }
 
+// The last option (1 = A) an answer names; 0 for true/false.
+int highestOption(int kind, int answer)
+{
+    if (kind == 1)
+        return answer;
+    int highest = 0;
+    if (kind == 3) {
+        for (int b = 0; b < 8; ++b) {
+            if (answer & (2 << b))
+                highest = b + 1;
+        }
+    }
+    return highest;
+}
+
 int kindOf(const QString &type)
 {
     if (type == QLatin1String("single"))
@@ -150,10 +165,7 @@ bool loadPools(const QDir &root, const QStringList &pools, QList<Question> *out,
                         return false;
                     }
                 }
-                const int highest = item.kind == 1 ? item.answer
-                                  : item.kind == 3 ? [&] { int h = 0; for (int b = 0; b < 8; ++b) if (item.answer & (2 << b)) h = b + 1; return h; }()
-                                  : 0;
-                if (highest > options) {
+                if (highestOption(item.kind, item.answer) > options) {
                     *error = item.source + QStringLiteral(": answer names an option that is not there");
                     return false;
                 }
