@@ -38,6 +38,19 @@ void fillWithNoise(STRUCT_SYS *sys)
     sys->lishi_shu = 3;
 }
 
+// A bank of n sample questions, open, with all of them in its question list.
+struct ListedBank
+{
+    explicit ListedBank(int n)
+    {
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(n));
+        if (!bank.Open(QStringLiteral("b.stk")))
+            qFatal("cannot open the test bank");
+        bank.BuildList(m_sql::ById, n);
+    }
+    m_sql bank;
+};
+
 const QString code1 = QStringLiteral("错误代码:1,或者请以管理员身份运行；");
 } // namespace
 
@@ -136,10 +149,8 @@ private slots:
     void appendPaperRecordsTheList()
     {
         Fixture::ProgramFolder pf;
-        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(5));
-        m_sql bank;
-        QVERIFY(bank.Open(QStringLiteral("b.stk")));
-        bank.BuildList(m_sql::ById, 5);
+        ListedBank listed(5);
+        m_sql &bank = listed.bank;
         bank.Item(1).answer = bank.Item(1).ti_daan;
         bank.Item(1).firstRight = true;
         bank.Item(2).answer = 4;
@@ -165,10 +176,8 @@ private slots:
     void historyHoldsAtMost999()
     {
         Fixture::ProgramFolder pf;
-        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(2));
-        m_sql bank;
-        QVERIFY(bank.Open(QStringLiteral("b.stk")));
-        bank.BuildList(m_sql::ById, 2);
+        ListedBank listed(2);
+        m_sql &bank = listed.bank;
         auto sys = freshRecord();
         sys->lishi_shu = 998;
         AppendPaper(sys.get(), 2, bank);
@@ -204,10 +213,8 @@ private slots:
     void appendAfterNegativeCountStartsAtSlotOne()
     {
         Fixture::ProgramFolder pf;
-        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(2));
-        m_sql bank;
-        QVERIFY(bank.Open(QStringLiteral("b.stk")));
-        bank.BuildList(m_sql::ById, 2);
+        ListedBank listed(2);
+        m_sql &bank = listed.bank;
         auto sys = freshRecord();
         sys->lishi_shu = -7;
         AppendPaper(sys.get(), 0, bank);
@@ -265,10 +272,8 @@ private slots:
     void longExtraBankNameIsCutForThePaper()
     {
         Fixture::ProgramFolder pf;
-        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(1));
-        m_sql bank;
-        QVERIFY(bank.Open(QStringLiteral("b.stk")));
-        bank.BuildList(m_sql::ById, 1);
+        ListedBank listed(1);
+        m_sql &bank = listed.bank;
         auto sys = freshRecord();
         const QString name = QStringLiteral("一个名字非常非常长的驾校内部题库文件.stk"); // over 31 GBK bytes
         QVERIFY(sys->setBankPath(name));
