@@ -312,7 +312,7 @@ void m_sql::copyRowInto(STR_TK &entry) const
 void m_sql::BuildList(int kind, int n)
 {
     requireConnection();
-    count = std::max(n, 0);
+    count = std::clamp(n, 0, MaxList);
     list.clear();
     list.resize(size_t(count) + 10);
     switch (kind) {

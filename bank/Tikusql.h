@@ -55,6 +55,8 @@ public:
     // List kinds of BuildList.
     enum ListKind { ById = 10, MostWrong = 11, LeastAnswered = 12, RandomPaper = 13 };
     static constexpr int MaxPaper = 100;
+    // A list never asks for more entries than this, whatever a settings file says.
+    static constexpr int MaxList = 100000;
     static const QString FallbackBank; // "mingtudata/小车.stk"
 
     m_sql();

@@ -168,6 +168,12 @@ private slots:
         QCOMPARE(bank.Item(301).ID, 0);
         QCOMPARE(bank.Item(500).ID, 0);
         QCOMPARE(bank.Item(500).daanleixing, 0);
+
+        // A damaged or mistyped count never asks for memory without end.
+        bank.BuildList(m_sql::LeastAnswered, 2000000000);
+        QCOMPARE(bank.Count(), m_sql::MaxList);
+        bank.BuildList(m_sql::ById, -5);
+        QCOMPARE(bank.Count(), 0);
     }
 
     void keepWrong()
