@@ -15,8 +15,6 @@
 #include "trainer/QuestionView.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>

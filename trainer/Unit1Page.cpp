@@ -86,7 +86,9 @@ void TForm1::ShowAnswerPanel(const STR_TK &e)
     PaPanDuan->hide();
     PaSuanZe->hide();
     switch (e.daanleixing) {
-    case Answer::SingleChoice: (e.ti_daan > 4 ? PaPanDuan : PaSuanZe)->show(); break;
+    case Answer::SingleChoice:
+        (Answer::isTrueFalse(e.daanleixing, e.ti_daan) ? PaPanDuan : PaSuanZe)->show();
+        break;
     case Answer::TrueFalse: PaPanDuan->show(); break;
     case Answer::MultipleChoice: pnlduanxuan->show(); break;
     default: break;

@@ -75,9 +75,6 @@ void TForm1::btnErrorLianXClick()
 
 void TForm1::btn2Click()
 {
-    pnl1->hide();
-    Panel2->hide();
-    souPNL->show();
     lastMode = 5;
     souPNL->Open();
     HideAllPanels();

@@ -216,6 +216,18 @@ private slots:
         QCOMPARE(form->souPNL->lv2->topLevelItem(0)->text(0), QStringLiteral("7"));
     }
 
+    // Keys act on the question list whatever has the focus, the search box included.
+    void typingInTheSearchBoxAnswers()
+    {
+        Folder folder(TrainerFixture::singles(6), [](STRUCT_SYS &s) { s.xiayiti_jiange = 600000; });
+        auto form = TrainerFixture::openForm();
+        form->btn2Click();
+        form->souPNL->edtchazhao->setFocus();
+        QTest::keyClick(form->souPNL->edtchazhao, Qt::Key_C);
+        QCOMPARE(form->souPNL->edtchazhao->text(), QStringLiteral("c"));
+        QCOMPARE(form->bank.Item(form->current).answer, 3);
+    }
+
     void settingsSwitchTheBankAtOnce()
     {
         Folder folder(Fixture::sampleQuestions(8));
