@@ -25,11 +25,12 @@ trainer_pid=$!
 user="$XDG_DATA_HOME/明途学驾"
 bank="$user/小车.stk"
 for _ in $(seq 60); do
-  [ -f "$bank" ] && xdotool search --name "明途学驾" >/dev/null 2>&1 && break
+  [ -f "$bank" ] && xdotool search --onlyvisible --name "明途学驾" >/dev/null 2>&1 && break
   sleep 1
 done
 sleep 15 # the question page loads its first question
-window="$(xdotool search --name "明途学驾" | head -n 1)"
+# Only the visible window: Qt also owns a hidden selection window with the same name at 0,0.
+window="$(xdotool search --onlyvisible --name "明途学驾" | head -n 1)"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 import -window root "$work/shot.png" && cp "$work/shot.png" /tmp/package-check-shot.png
 answered() {

@@ -20,6 +20,7 @@ public:
     QString pictureFile() const { return file_; }
     // Text shown while there is no picture, so a control without its skin can still be found.
     void setFallbackText(const QString &text);
+    QString fallbackText() const { return fallback_; }
 
 signals:
     void clicked();

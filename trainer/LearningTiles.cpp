@@ -1,4 +1,4 @@
-// Drawing the learning tiles: the skin tile's card, stroke and caption at half height.
+// Drawing the learning tiles: the skin tile's card, stroke and caption at a third of its height.
 #include "trainer/LearningTiles.h"
 
 #include <QFont>
@@ -23,6 +23,10 @@ void drawGlyph(QPainter &p, Glyph glyph, const QColor &ink)
             p.drawPoint(QPointF(6, y));
             p.drawLine(QPointF(10, y), QPointF(i == 1 ? 15 : 18, y));
         }
+    } else if (glyph == Glyph::Stats) {
+        // Three rising bars: progress.
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(6 + i * 5, 24), QPointF(6 + i * 5, 19 - i * 4));
     } else {
         // A circular arrow: come back to it.
         p.drawArc(QRectF(4, 10, 14, 14), 60 * 16, 270 * 16);
@@ -57,7 +61,8 @@ QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State st
     p.drawPath(shape);
 
     p.save();
-    p.translate(0, card.top() - 0.5);
+    // The glyphs are drawn around y = 17; centre them on the card.
+    p.translate(0, card.top() - 0.5 + card.height() / 2 - 17);
     drawGlyph(p, glyph, accent);
     p.restore();
 

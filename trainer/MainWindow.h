@@ -209,6 +209,7 @@ private:
     void showStats();
     ImageControl *statsTile = nullptr;
     StatsPanel *statsPanel = nullptr;
+    ImageControl *learningTile(const char *name, int row, const QString &caption);
     void LearningTileState(ImageControl *tile, int state);
     std::vector<int> learningIds_; // the list of topic practice or review, for 重新出题
     QString learningTitle_;

@@ -21,6 +21,7 @@ namespace {
 
 const QColor TopicAccent(0x2b, 0x9a, 0x5c);
 const QColor ReviewAccent(0xdc, 0x3f, 0x48);
+const QColor StatsAccent(0x2f, 0x6f, 0xd6);
 
 QPushButton *smallButton(QWidget *parent, const char *name, QRect geometry, const QString &text)
 {
@@ -37,22 +38,11 @@ void MainWindow::BuildLearningControls()
 {
     progress = std::make_unique<ProgressStore>();
 
-    // Two half-height tiles right of 关于, before the close tile.
-    topicTile = new ImageControl(topBar);
-    topicTile->setObjectName(QStringLiteral("topicTile"));
-    topicTile->setGeometry(846, 5, LearningTiles::Width, LearningTiles::Height);
-    topicTile->setFallbackText(QStringLiteral("专项练习"));
-    reviewTile = new ImageControl(topBar);
-    reviewTile->setObjectName(QStringLiteral("reviewTile"));
-    reviewTile->setGeometry(846, 43, LearningTiles::Width, LearningTiles::Height);
-    reviewTile->setFallbackText(QStringLiteral("错题复习"));
-    for (ImageControl *tile : {topicTile, reviewTile}) {
-        tile->setCursor(Qt::PointingHandCursor);
-        connect(tile, &ImageControl::mouseMoved, this, [this, tile] { LearningTileState(tile, 1); });
-        connect(tile, &ImageControl::mouseLeft, this, [this, tile] { LearningTileState(tile, 0); });
-        connect(tile, &ImageControl::mousePressed, this, [this, tile] { LearningTileState(tile, 2); });
-        LearningTileState(tile, 0);
-    }
+    // Stacked right of 关于, before the close tile; 学习统计 comes third.
+    topicTile = learningTile("topicTile", 0, QStringLiteral("专项练习"));
+    reviewTile = learningTile("reviewTile", 1, QStringLiteral("错题复习"));
+    LearningTileState(topicTile, 0);
+    LearningTileState(reviewTile, 0);
     connect(topicTile, &ImageControl::clicked, this, &MainWindow::showTopicPractice);
     connect(reviewTile, &ImageControl::clicked, this, &MainWindow::startReview);
 
@@ -86,21 +76,39 @@ void MainWindow::BuildLearningControls()
             &MainWindow::RefreshLearning);
 }
 
+ImageControl *MainWindow::learningTile(const char *name, int row, const QString &caption)
+{
+    auto *tile = new ImageControl(topBar);
+    tile->setObjectName(QLatin1String(name));
+    tile->setGeometry(LearningTiles::Left, LearningTiles::Top + row * LearningTiles::Pitch, LearningTiles::Width,
+                      LearningTiles::Height);
+    tile->setFallbackText(caption);
+    tile->setCursor(Qt::PointingHandCursor);
+    connect(tile, &ImageControl::mouseMoved, this, [this, tile] { LearningTileState(tile, 1); });
+    connect(tile, &ImageControl::mouseLeft, this, [this, tile] { LearningTileState(tile, 0); });
+    connect(tile, &ImageControl::mousePressed, this, [this, tile] { LearningTileState(tile, 2); });
+    tile->setProperty("tileState", 0);
+    return tile;
+}
+
 void MainWindow::LearningTileState(ImageControl *tile, int state)
 {
-    const bool review = tile == reviewTile;
     tile->setProperty("tileState", state);
+    struct Look {
+        const char *skinKey;
+        LearningTiles::Glyph glyph;
+        QColor accent;
+    };
+    const Look look = tile == reviewTile  ? Look{"imgfuxi", LearningTiles::Glyph::Review, ReviewAccent}
+                      : tile == statsTile ? Look{"imgtongji", LearningTiles::Glyph::Stats, StatsAccent}
+                                          : Look{"imgzhuanxiang", LearningTiles::Glyph::Topics, TopicAccent};
     static const char *const suffixes[3] = {"", "_m", "_d"};
-    // A skin may bring its own pictures (imgzhuanxiang, imgfuxi and their _m, _d forms).
-    const QString key = QLatin1String(review ? "imgfuxi" : "imgzhuanxiang") + QLatin1String(suffixes[state]);
-    const QString file = skin.Get(key);
+    // A skin may bring its own pictures (imgzhuanxiang, imgfuxi, imgtongji and their _m, _d forms).
+    const QString file = skin.Get(QLatin1String(look.skinKey) + QLatin1String(suffixes[state]));
     QPixmap picture;
-    if (file == QLatin1String("null") || !picture.load(file)) {
-        picture = LearningTiles::tile(review ? QStringLiteral("错题复习") : QStringLiteral("专项练习"),
-                                      review ? LearningTiles::Glyph::Review : LearningTiles::Glyph::Topics,
-                                      review ? ReviewAccent : TopicAccent, LearningTiles::State(state));
-    }
-    if (review)
+    if (file == QLatin1String("null") || !picture.load(file))
+        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state));
+    if (tile == reviewTile)
         picture = LearningTiles::withBadge(picture, tile->property("due").toInt());
     tile->setPicture(picture, file);
 }

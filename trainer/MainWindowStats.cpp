@@ -11,13 +11,10 @@
 
 void MainWindow::BuildStatsControls()
 {
-    // Under the close tile, the one free corner of the top bar.
-    statsTile = new ImageControl(topBar);
-    statsTile->setObjectName(QStringLiteral("statsTile"));
-    statsTile->setGeometry(918, 44, 43, 38);
-    statsTile->setFallbackText(QStringLiteral("学习统计"));
+    // The third of the learning tiles, under 错题复习.
+    statsTile = learningTile("statsTile", 2, QStringLiteral("学习统计"));
     statsTile->setToolTip(QStringLiteral("学习统计：正确率、考试成绩和考试准备度"));
-    statsTile->setCursor(Qt::PointingHandCursor);
+    LearningTileState(statsTile, 0);
     connect(statsTile, &ImageControl::clicked, this, &MainWindow::showStats);
 
     statsPanel = new StatsPanel(this);

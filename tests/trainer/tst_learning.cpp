@@ -184,6 +184,42 @@ private slots:
         QVERIFY(form->practicePage->isVisible());
     }
 
+    // Each learning tile is the widget under its own centre, overlaps no other control of the top
+    // bar, and a click there opens its page.
+    void learningTilesAreReachable_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("专项练习") << "topicTile" << "topicPanel";
+        QTest::newRow("错题复习") << "reviewTile" << QString();
+        QTest::newRow("学习统计") << "statsTile" << "statsPanel";
+    }
+
+    void learningTilesAreReachable()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, page);
+        Folder folder(singles(4), slowNext);
+        auto form = openForm();
+        form->show();
+        auto *control = form->findChild<ImageControl *>(tile);
+        QVERIFY(control && control->isVisible());
+        QCOMPARE(control->parentWidget(), form->topBar);
+        QVERIFY(form->topBar->rect().contains(control->geometry()));
+        for (QWidget *other : form->topBar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != control && other->isVisible())
+                QVERIFY2(!other->geometry().intersects(control->geometry()), qPrintable(other->objectName()));
+        }
+        const QPoint centre = control->mapTo(form.get(), control->rect().center());
+        QCOMPARE(form->childAt(centre), control);
+        if (page.isEmpty())
+            return;
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        auto *shown = form->findChild<QWidget *>(page);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+    }
+
     void favouritesSurviveRestart()
     {
         Folder folder(singles(4), slowNext);
