@@ -48,9 +48,11 @@ inline QHash<int, QString> seedProgress(const QStringList &banks, int questions,
             q.addBindValue(i % 5 != 0 ? 1 : 0);
             q.exec();
         }
-        q.exec(QStringLiteral("INSERT INTO question_totals(bank, question, fingerprint, answered, correct, last)"
-                              " SELECT bank, question, MAX(fingerprint), COUNT(*), SUM(correct), MAX(time)"
-                              " FROM answers GROUP BY bank, question"));
+        // The history in time order: the grouping sorts stably on top of the ordered subquery.
+        q.exec(QStringLiteral("INSERT INTO question_totals(bank, question, fingerprint, answered, correct, last, history)"
+                              " SELECT bank, question, MAX(fingerprint), COUNT(*), SUM(correct), MAX(time),"
+                              " group_concat(correct, '')"
+                              " FROM (SELECT * FROM answers ORDER BY time, id) GROUP BY bank, question"));
         q.exec(QStringLiteral("INSERT INTO review(bank, question, fingerprint, box, due, since, mastered)"
                               " SELECT bank, question, MAX(fingerprint), 1 + question % 4,"
                               " CAST(julianday('now') + 0.5 AS INTEGER) - 5 + question % 10, MIN(time), question % 9 = 0"

@@ -205,7 +205,8 @@ bool ProgressStore::createTables()
         QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_bank ON answers(bank, time)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS question_totals(bank TEXT NOT NULL,"
                        " question INTEGER NOT NULL, fingerprint TEXT NOT NULL, answered INTEGER NOT NULL,"
-                       " correct INTEGER NOT NULL, last INTEGER NOT NULL, PRIMARY KEY(bank, question))"),
+                       " correct INTEGER NOT NULL, last INTEGER NOT NULL, history TEXT NOT NULL DEFAULT '',"
+                       " PRIMARY KEY(bank, question))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS favourites(bank TEXT NOT NULL, question INTEGER NOT NULL,"
                        " fingerprint TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(bank, question))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS review(bank TEXT NOT NULL, question INTEGER NOT NULL,"
@@ -223,7 +224,59 @@ bool ProgressStore::createTables()
             return false;
         }
     }
+    if (!addHistories()) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
     return exec(QStringLiteral("COMMIT"));
+}
+
+// Each question's answers are kept beside its totals, so the statistics read one row per
+// question instead of the whole log. A store from before that column gets it here, and any
+// row whose history does not match its count (that store, or one an older trainer wrote to
+// since) is rebuilt from the answer log, which holds every answer.
+bool ProgressStore::addHistories()
+{
+    QSqlDatabase db = QSqlDatabase::database(connName_, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool hasColumn = false;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(question_totals)")))
+        return false;
+    while (q.next())
+        hasColumn = hasColumn || q.value(1).toString() == QLatin1String("history");
+    if (!hasColumn && !exec(QStringLiteral("ALTER TABLE question_totals ADD COLUMN history TEXT NOT NULL DEFAULT ''")))
+        return false;
+
+    struct Stale
+    {
+        QString fingerprint;
+        int answered = 0;
+        QString history;
+    };
+    QHash<QPair<QString, int>, Stale> stale;
+    if (!q.exec(QStringLiteral("SELECT bank, question, fingerprint, answered FROM question_totals"
+                               " WHERE length(history) <> answered")))
+        return false;
+    while (q.next())
+        stale.insert({q.value(0).toString(), q.value(1).toInt()}, {q.value(2).toString(), q.value(3).toInt(), {}});
+    if (stale.isEmpty())
+        return true;
+
+    if (!q.exec(QStringLiteral("SELECT bank, question, fingerprint, correct FROM answers ORDER BY time, id")))
+        return false;
+    while (q.next()) {
+        const auto found = stale.find({q.value(0).toString(), q.value(1).toInt()});
+        if (found != stale.end() && found->fingerprint == q.value(2).toString())
+            found->history += q.value(3).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
+        // The totals count from the question's last edit: its latest answers to this text.
+        if (!exec(QStringLiteral("UPDATE question_totals SET history=? WHERE bank=? AND question=?"),
+                  {it->history.right(it->answered), it.key().first, it.key().second}))
+            return false;
+    }
+    return true;
 }
 
 // A write failed after a good open (disk full, file taken away): say so once, stop recording.
@@ -251,13 +304,15 @@ bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp,
                                   " VALUES(?,?,?,?,?,?,?)"),
                    {time, bank, id, fp, given, right ? 1 : 0, modeName(mode)});
     ok = ok
-        && exec(QStringLiteral("INSERT INTO question_totals(bank, question, fingerprint, answered, correct, last)"
-                               " VALUES(?,?,?,1,?,?) ON CONFLICT(bank, question) DO UPDATE SET"
+        && exec(QStringLiteral("INSERT INTO question_totals(bank, question, fingerprint, answered, correct, last, history)"
+                               " VALUES(?,?,?,1,?,?,?) ON CONFLICT(bank, question) DO UPDATE SET"
                                " answered = CASE WHEN fingerprint = excluded.fingerprint THEN answered + 1 ELSE 1 END,"
                                " correct = CASE WHEN fingerprint = excluded.fingerprint THEN correct + excluded.correct"
                                " ELSE excluded.correct END,"
+                               " history = CASE WHEN fingerprint = excluded.fingerprint THEN history || excluded.history"
+                               " ELSE excluded.history END,"
                                " fingerprint = excluded.fingerprint, last = excluded.last"),
-                {bank, id, fp, right ? 1 : 0, time});
+                {bank, id, fp, right ? 1 : 0, time, right ? QStringLiteral("1") : QStringLiteral("0")});
 
     const std::optional<ReviewState> state = ok ? reviewState(bank, id) : std::nullopt;
     const bool current = state && state->fingerprint == fp && !state->mastered;
@@ -428,12 +483,13 @@ QHash<int, ProgressStore::QuestionStats> ProgressStore::questionStats(const QStr
         return out;
     QSqlQuery q(QSqlDatabase::database(connName_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT question, answered, correct, last, fingerprint FROM question_totals WHERE bank=?"));
+    q.prepare(QStringLiteral("SELECT question, answered, correct, last, fingerprint, history FROM question_totals"
+                             " WHERE bank=?"));
     q.addBindValue(bank);
     q.exec();
     while (q.next()) {
         out.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toLongLong(),
-                                        q.value(4).toString()});
+                                        q.value(4).toString(), q.value(5).toString()});
     }
     return out;
 }

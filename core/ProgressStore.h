@@ -41,6 +41,7 @@ public:
         int right = 0;
         qint64 last = 0; // time of the last answer
         QString fingerprint;
+        QString history; // the `answered` answers, oldest first: '1' right, '0' wrong
     };
 
     struct ExamResult
@@ -105,6 +106,7 @@ public:
 private:
     bool open();
     bool createTables();
+    bool addHistories();
     bool exec(const QString &statement, const QVariantList &values = {});
     void fail(const QString &what);
     void setAsideDamaged();

@@ -49,28 +49,16 @@ QHash<int, QString> fingerprints(const std::vector<Question> &outline)
 QHash<int, std::vector<bool>> answerHistory(ProgressStore &store, const QString &bank,
                                             const QHash<int, QString> &current)
 {
+    // The totals keep each question's answers to its latest text: one row per question.
     QHash<int, std::vector<bool>> out;
-    if (!store.available())
-        return out;
-    QSqlQuery q = query(store);
-    q.setForwardOnly(true);
-    // One row per question and text, its answers as a string of 0/1 in time order: reading
-    // each answer as a row costs ten times as much with a long history. SQLite concatenates in
-    // the order the ordered subquery delivers.
-    q.prepare(QStringLiteral("SELECT question, fingerprint, group_concat(correct, '') FROM"
-                             " (SELECT question, fingerprint, correct FROM answers WHERE bank=? ORDER BY time, id)"
-                             " GROUP BY question, fingerprint"));
-    q.addBindValue(bank);
-    q.exec();
-    while (q.next()) {
-        const int id = q.value(0).toInt();
-        const auto found = current.constFind(id);
-        if (found == current.constEnd() || *found != q.value(1).toString())
+    const QHash<int, ProgressStore::QuestionStats> stats = store.questionStats(bank);
+    for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
+        const auto found = current.constFind(it.key());
+        if (found == current.constEnd() || *found != it->fingerprint || it->history.isEmpty())
             continue; // a deleted or edited question starts fresh
-        const QString answers = q.value(2).toString();
-        std::vector<bool> &history = out[id];
-        history.reserve(size_t(answers.size()));
-        for (QChar c : answers)
+        std::vector<bool> &history = out[it.key()];
+        history.reserve(size_t(it->history.size()));
+        for (QChar c : it->history)
             history.push_back(c != QLatin1Char('0'));
     }
     return out;
@@ -81,19 +69,20 @@ std::vector<int> answersPerDay(ProgressStore &store, const QString &bank, int da
     std::vector<int> out(size_t(std::max(days, 0)), 0);
     if (days <= 0 || !store.available())
         return out;
-    const QDate today = ProgressStore::today();
-    const QDate first = today.addDays(1 - days);
-    const qint64 from = first.startOfDay().toSecsSinceEpoch();
+    // One count per local day from the (bank, time) index: turning each answer's time into a
+    // local date costs more than the whole read for a learner who answers a lot.
+    const QDate first = ProgressStore::today().addDays(1 - days);
     QSqlQuery q = query(store);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT time FROM answers WHERE bank=? AND time>=?"));
-    q.addBindValue(bank);
-    q.addBindValue(from);
-    q.exec();
-    while (q.next()) {
-        const qint64 day = first.daysTo(QDateTime::fromSecsSinceEpoch(q.value(0).toLongLong()).date());
-        if (day >= 0 && day < days)
-            ++out[size_t(day)];
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM answers WHERE bank=? AND time>=? AND time<?"));
+    qint64 from = first.startOfDay().toSecsSinceEpoch();
+    for (int d = 0; d < days; ++d) {
+        const qint64 to = first.addDays(d + 1).startOfDay().toSecsSinceEpoch();
+        q.bindValue(0, bank);
+        q.bindValue(1, from);
+        q.bindValue(2, to);
+        if (q.exec() && q.next())
+            out[size_t(d)] = q.value(0).toInt();
+        from = to;
     }
     return out;
 }

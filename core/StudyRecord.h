@@ -16,7 +16,8 @@ class QuestionBank;
 
 namespace StudyRecord {
 
-// Each question's answers, oldest first, counting only those given to its current text.
+// Each question's answers since its text last changed, oldest first; a question whose text
+// differs from the one answered has none.
 QHash<int, std::vector<bool>> answerHistory(ProgressStore &store, const QString &bank,
                                             const QHash<int, QString> &fingerprints);
 

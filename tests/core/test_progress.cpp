@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -168,11 +169,72 @@ private slots:
         QVERIFY(before != ProgressStore::fingerprint(QStringLiteral("旧题"), 2));
         store.recordAnswer(bank, 5, before, 2, false, ProgressStore::Mode::Practice);
         store.recordAnswer(bank, 5, before, 1, true, ProgressStore::Mode::Practice);
+        QCOMPARE(store.questionStats(bank).value(5).history, QStringLiteral("01"));
         goToDay(1);
         store.recordAnswer(bank, 5, after, 1, true, ProgressStore::Mode::Practice);
         QVERIFY(!store.reviewState(bank, 5));
         QCOMPARE(store.questionStats(bank).value(5).answered, 1);
         QCOMPARE(store.questionStats(bank).value(5).fingerprint, after);
+        QCOMPARE(store.questionStats(bank).value(5).history, QStringLiteral("1"));
+    }
+
+    // A store from before the per-question history, or one an older trainer wrote to since:
+    // the histories are rebuilt from the answer log at open, in time order, from the last edit.
+    void historiesRebuiltFromTheLog_data()
+    {
+        QTest::addColumn<QString>("olderTrainer");
+        QTest::newRow("store from before the column")
+            << QStringLiteral("ALTER TABLE question_totals DROP COLUMN history");
+        QTest::newRow("an older trainer answered since")
+            << QStringLiteral("UPDATE question_totals SET answered = answered + 1, correct = correct + 1"
+                              " WHERE question = 6");
+    }
+    void historiesRebuiltFromTheLog()
+    {
+        QFETCH(QString, olderTrainer);
+        Fixture::ProgramFolder pf;
+        const QString first = ProgressStore::fingerprint(QStringLiteral("旧题"), 1);
+        const QString edited = ProgressStore::fingerprint(QStringLiteral("新题"), 1);
+        {
+            ProgressStore store;
+            store.recordAnswer(bank, 5, first, 2, false, ProgressStore::Mode::Practice);
+            store.recordAnswer(bank, 5, edited, 1, true, ProgressStore::Mode::Practice);
+            goToDay(1);
+            store.recordAnswer(bank, 5, edited, 2, false, ProgressStore::Mode::Review);
+            store.recordAnswer(bank, 6, first, 1, true, ProgressStore::Mode::Practice);
+            goToDay(2);
+            store.recordAnswer(bank, 6, first, 2, false, ProgressStore::Mode::Practice);
+            store.recordAnswer(QStringLiteral("客车.stk"), 6, first, 1, true, ProgressStore::Mode::Practice);
+        }
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            raw.setDatabaseName(ProgressStore::defaultPath());
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            if (olderTrainer.startsWith(QLatin1String("UPDATE"))) {
+                q.prepare(QStringLiteral("INSERT INTO answers(time, bank, question, fingerprint, given, correct, mode)"
+                                         " VALUES(?, ?, 6, ?, 1, 1, 'practice')"));
+                q.addBindValue(StoreClock::now() + 60);
+                q.addBindValue(bank);
+                q.addBindValue(first);
+                QVERIFY(q.exec());
+            }
+            QVERIFY2(q.exec(olderTrainer), qPrintable(q.lastError().text()));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+        ProgressStore store;
+        const auto stats = store.questionStats(bank);
+        QCOMPARE(stats.value(5).history, QStringLiteral("10"));
+        const QString six = olderTrainer.startsWith(QLatin1String("UPDATE")) ? QStringLiteral("101")
+                                                                              : QStringLiteral("10");
+        QCOMPARE(stats.value(6).history, six);
+        QCOMPARE(stats.value(6).answered, six.size());
+        QCOMPARE(store.questionStats(QStringLiteral("客车.stk")).value(6).history, QStringLiteral("1"));
+        QVERIFY(store.recordAnswer(bank, 5, edited, 1, true, ProgressStore::Mode::Practice));
+        QCOMPARE(store.questionStats(bank).value(5).history, QStringLiteral("101"));
+        QVERIFY(MessageBox::captured().isEmpty());
     }
 
     void favouritesAndExamsSurviveRestart()
