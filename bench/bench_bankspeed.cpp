@@ -6,10 +6,12 @@
 #include "platform/messagebox.h"
 #include "tests/support/fixture.h"
 #include "trainer/BankBrowserPanel.h"
+#include "trainer/BankRowsModel.h"
 #include "trainer/QuestionRows.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -93,20 +95,28 @@ void run(int size)
                    },
                    [&] { bank.Search(word); });
 
-    QWidget window;
+    // Each list in a window of its own: a repaint of one never draws the other under it.
+    QWidget oldWindow, window;
+    oldWindow.resize(880, 440);
     window.resize(880, 440);
-    auto *oldList = new QTreeWidget(&window);
+    auto *oldList = new QTreeWidget(&oldWindow);
     oldList->setGeometry(16, 59, 505, 368);
     QuestionRows::setUp(oldList);
     auto *panel = new BankBrowserPanel(&bank, &window);
     panel->setGeometry(0, 0, 865, 434);
+    oldWindow.show();
     window.show();
-    Bench::compare("bank browser open", size, 11, [&] { oldBrowserFill(oldList, bank, QString()); },
+    // Until a window is exposed a repaint draws nothing: both lists are timed with their drawing.
+    if (!QTest::qWaitForWindowExposed(&oldWindow) || !QTest::qWaitForWindowExposed(&window))
+        std::printf("  window not exposed: the lists below are timed without drawing\n");
+    // The empty box's text is "", not a null text (which binds NULL and lists nothing).
+    Bench::compare("bank browser open", size, 11, [&] { oldBrowserFill(oldList, bank, QStringLiteral("")); },
                    [&] {
                        panel->searchEdit->clear();
                        panel->Open();
                        panel->resultList->viewport()->repaint();
                    });
+    std::printf("  rows listed: before %d, now %d\n", oldList->topLevelItemCount(), panel->rows()->rowCount());
     Bench::compare("search word, listed", size, 21, [&] { oldBrowserFill(oldList, bank, word); },
                    [&] {
                        panel->searchEdit->setText(word);

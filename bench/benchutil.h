@@ -1,6 +1,7 @@
 // Timing helper of the benchmarks: median microseconds of repeated runs.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -10,9 +11,18 @@
 
 namespace Bench {
 
+// BENCH_ONLY=<words> runs only the timings whose name holds those words (the others print nothing).
+inline bool skipped(const char *name)
+{
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    return !only.isEmpty() && !QByteArray(name).contains(only);
+}
+
 // Runs fn `runs` times (after one warm-up) and prints "name size median_us".
 inline double report(const char *name, int size, int runs, const std::function<void()> &fn)
 {
+    if (skipped(name))
+        return 0;
     fn();
     std::vector<double> us;
     us.reserve(size_t(runs));
@@ -34,6 +44,8 @@ inline double report(const char *name, int size, int runs, const std::function<v
 inline double compare(const char *name, int size, int runs, const std::function<void()> &baseline,
                       const std::function<void()> &improved)
 {
+    if (skipped(name))
+        return 0;
     baseline();
     improved();
     std::vector<double> before, after;

@@ -91,6 +91,10 @@ bool QuestionBank::Open(const QString &path)
             MessageBox::information(QStringLiteral("出错ERROR代码：15\r\nconn->Connected"));
             return false;
         }
+        // Pages read once stay in memory for the connection (default 2 MB): a large bank is read
+        // whole by the check below and again by the first lists, each page otherwise one more
+        // read from the system. Memory is taken only as pages are read; nothing is written.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-32768"));
         const QStringList tables = db.tables();
         const auto has = [&tables](const QString &name) {
             return std::any_of(tables.begin(), tables.end(), [&name](const QString &t) {
@@ -105,6 +109,8 @@ bool QuestionBank::Open(const QString &path)
         connected = true;
         path_ = path;
         query = std::make_unique<QSqlQuery>(db);
+        // Rows are read once, in order: no cached copy of every value for scrolling back.
+        query->setForwardOnly(true);
         return true;
     } catch (const BankError &) {
         Close();
@@ -221,6 +227,20 @@ void QuestionBank::RunQuery(const QString &statement, const QVariantList &values
     q.finish();
 }
 
+std::vector<int> QuestionBank::readIds(const QString &statement, const QVariantList &values)
+{
+    // Column 0 of each row, without building a row per ID (20 000 rows: a list of ints).
+    execute(statement, values);
+    QSqlQuery &q = *query;
+    std::vector<int> ids;
+    while (q.next())
+        ids.push_back(int(std::clamp<qlonglong>(q.value(0).toLongLong(), INT_MIN, INT_MAX)));
+    q.finish();
+    rows_.clear();
+    cursor_ = 0;
+    return ids;
+}
+
 void QuestionBank::ReadRow()
 {
     row = cursor_ < rows_.size() ? rows_[cursor_] : Question{};
@@ -302,15 +322,6 @@ bool indexedWord(const QString &text)
     return !onlyIdCharacters;
 }
 
-std::vector<int> idsOf(const std::vector<Question> &rows)
-{
-    std::vector<int> ids;
-    ids.reserve(rows.size());
-    for (const Question &r : rows)
-        ids.push_back(r.ID);
-    return ids;
-}
-
 } // namespace
 
 std::vector<int> QuestionBank::SearchIds(const QString &text)
@@ -320,20 +331,16 @@ std::vector<int> QuestionBank::SearchIds(const QString &text)
     if (text.isEmpty() && !text.isNull()) // a null text binds NULL and finds nothing
         // What '%%' matches, without comparing every text: every row with a text (the ID
         // never matches an empty pattern; this SQLite's LIKE never matches a blob).
-        RunQuery(QStringLiteral("SELECT ID FROM tiku WHERE typeof(ti_neirong) IN ('text', 'integer', 'real') "
-                                "ORDER BY id"));
-    else if (indexedWord(text) && ensureWordIndex())
-        RunQuery(QStringLiteral("SELECT ID FROM tiku WHERE ID IN (SELECT rowid FROM tiku_fts WHERE "
-                                "ti_neirong LIKE '%' || ? || '%') AND ti_neirong LIKE '%' || ? || '%' "
-                                "ORDER BY id"),
-                 {text, text});
-    else
-        RunQuery(QStringLiteral("SELECT ID FROM tiku WHERE CAST(ID AS TEXT) LIKE ? "
-                                "OR ti_neirong LIKE '%' || ? || '%' ORDER BY id"),
-                 {text, text});
-    std::vector<int> ids = idsOf(rows_);
-    rows_.clear();
-    return ids;
+        return readIds(QStringLiteral("SELECT ID FROM tiku WHERE typeof(ti_neirong) IN ('text', 'integer', 'real') "
+                                      "ORDER BY id"));
+    if (indexedWord(text) && ensureWordIndex())
+        return readIds(QStringLiteral("SELECT ID FROM tiku WHERE ID IN (SELECT rowid FROM tiku_fts WHERE "
+                                      "ti_neirong LIKE '%' || ? || '%') AND ti_neirong LIKE '%' || ? || '%' "
+                                      "ORDER BY id"),
+                       {text, text});
+    return readIds(QStringLiteral("SELECT ID FROM tiku WHERE CAST(ID AS TEXT) LIKE ? "
+                                  "OR ti_neirong LIKE '%' || ? || '%' ORDER BY id"),
+                   {text, text});
 }
 
 std::vector<Question> QuestionBank::RowsById(const std::vector<int> &ids)
@@ -512,9 +519,7 @@ void QuestionBank::LoadOrdered(const QString &order)
         statement = QStringLiteral("SELECT ID FROM tiku ORDER BY cuo DESC, ID LIMIT ?");
     else
         statement = QStringLiteral("SELECT ID FROM tiku ORDER BY gong, ID LIMIT ?");
-    RunQuery(statement, {count});
-    const std::vector<Question> rows = RowsById(idsOf(rows_));
-    rows_.clear();
+    const std::vector<Question> rows = RowsById(readIds(statement, {count}));
     // Entries past the last row keep their empty defaults while count stays as asked.
     for (size_t i = 0; i < rows.size(); ++i)
         copyRowInto(list[i + 1], rows[i]);
@@ -524,12 +529,7 @@ void QuestionBank::DrawPaper()
 {
     // Rank r (1..N) in ID order stands for the r-th question, so gaps left by deleted
     // questions never give an empty entry.
-    RunQuery(QStringLiteral("SELECT ID FROM tiku ORDER BY ID"));
-    std::vector<int> ids;
-    ids.reserve(rows_.size());
-    for (const auto &r : rows_)
-        ids.push_back(r.ID);
-    rows_.clear();
+    const std::vector<int> ids = readIds(QStringLiteral("SELECT ID FROM tiku ORDER BY ID"));
 
     const int n = int(ids.size());
     count = std::min({count, n, MaxPaper});

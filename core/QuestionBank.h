@@ -175,6 +175,7 @@ private:
     void probeReadable(const QSqlDatabase &db);
     QSqlQuery &prepared(const QString &statement);
     void execute(const QString &statement, const QVariantList &values);
+    std::vector<int> readIds(const QString &statement, const QVariantList &values = {});
     void LoadOrdered(const QString &order);
     void DrawPaper();
     static int parseId(const QString &idText);
