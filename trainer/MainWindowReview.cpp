@@ -36,7 +36,7 @@ void MainWindow::handIn()
     }
     StoreResult([&] { batch.commit(); });
     RecordPaper(bank, ProgressStore::Mode::Mock, ProgressStore::ExamKind::Mock, score,
-                int(QDateTime::currentSecsSinceEpoch() - examStart));
+                int(MockExamClock::now() - examStart)); // the clock the countdown reads
     ShowScore(score);
 }
 

@@ -4,6 +4,7 @@
 #include "exam/ExamRules.h"
 #include "platform/learneroptions.h"
 #include "platform/messagebox.h"
+#include "trainer/MockExamClock.h"
 #include "trainerfixture.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -116,6 +118,23 @@ private slots:
         QVERIFY(!form->examClock->isActive());
         QVERIFY(form->scoreMessage->text().startsWith(QStringLiteral("答错题数已超过10题，考试结束，成绩不合格。\n你的分数是:0")));
         QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock"))); // ended: nothing to resume
+    }
+
+    // The paper's record in the progress store takes its time from the exam's own clock.
+    void handInRecordsTheTimeOnTheExamClock()
+    {
+        Folder folder(mixedQuestions(), mockSettings);
+        qint64 clockNow = 1700000000;
+        MockExamClock::setClock([&clockNow] { return clockNow; });
+        const auto realClock = qScopeGuard([] { MockExamClock::setClock({}); });
+        auto form = TrainerFixture::openForm();
+        form->startMockExam();
+        clockNow += 600;
+        form->handIn();
+        const QList<ProgressStore::ExamResult> exams =
+            form->progress->examResults(ProgressStore::bankName(Folder::bank()));
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(exams.first().seconds, 600);
     }
 
     // Killed in the middle of a mock exam, started again, continued: the same paper, the
