@@ -151,6 +151,7 @@ private slots:
         QVERIFY(!form->autoNextBox->isChecked());
         QSignalSpy due(form->nextTimer, &QTimer::timeout);
         QVERIFY(due.wait()); // the window's own handler has run by now, and held the move
+        QVERIFY(due.wait()); // a round later too: nothing it left queued has moved on since
         QCOMPARE(form->current, 3);
         QVERIFY(form->nextPending);
         QVERIFY(form->nextTimer->isActive());

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
 
 #include <algorithm>
@@ -130,11 +131,23 @@ private slots:
         QSignalSpy completes(form->questionView, &QuestionView::documentComplete);
         auto *questionPage = qobject_cast<QuestionPage *>(form->questionView->page());
         QSignalSpy refused(questionPage, &QuestionPage::navigationRefused);
+        // Each navigation's load ends: stopped when refused, failed or done had the page gone on
+        // (the first one, let go, would be cut short by the second and never end on its own).
+        // Once the last has ended, nothing is still on its way when the page is checked.
+        QHash<QUrl, QWebEngineLoadingInfo::LoadStatus> loadEnds;
+        connect(questionPage, &QWebEnginePage::loadingChanged, form.get(), [&loadEnds](const QWebEngineLoadingInfo &info) {
+            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                loadEnds.insert(info.url(), info.status());
+        });
+        const QUrl link(QStringLiteral("http://example.invalid/")), file(QStringLiteral("file:///etc/hostname"));
         pageValue(*form, QStringLiteral("document.getElementById('go').click(); true"));
         pageValue(*form, QStringLiteral("window.location.href = 'file:///etc/hostname'; true"));
         QVERIFY(waitUntil([&] { return refused.count() >= 2; })); // both asked, both refused
-        QCOMPARE(refused.at(0).at(0).toUrl(), QUrl(QStringLiteral("http://example.invalid/")));
-        QCOMPARE(refused.at(1).at(0).toUrl(), QUrl(QStringLiteral("file:///etc/hostname")));
+        QCOMPARE(refused.at(0).at(0).toUrl(), link);
+        QCOMPARE(refused.at(1).at(0).toUrl(), file);
+        QVERIFY(waitUntil([&] { return loadEnds.contains(file); }));
+        QCOMPARE(loadEnds.value(link), QWebEngineLoadingInfo::LoadStoppedStatus);
+        QCOMPARE(loadEnds.value(file), QWebEngineLoadingInfo::LoadStoppedStatus);
         QCOMPARE(completes.count(), 0);
         QCOMPARE(form->questionView->url(), page);
         QCOMPARE(form->current, 3);

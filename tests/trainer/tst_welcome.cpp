@@ -12,8 +12,11 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <optional>
 
 namespace {
 
@@ -154,11 +157,20 @@ private slots:
                                      && titleOf(panel.browser).contains(QStringLiteral("腾讯微博")),
                                  PageTimeout);
         const QUrl local = panel.browser->url();
+        const QUrl link(QStringLiteral("http://www.mingtuxuejia.com/"));
+        // The click's load ends either way: stopped when refused, failed or done when the page
+        // went to the network. Waiting for its end, the test can neither pass early nor sleep.
+        std::optional<QWebEngineLoadingInfo::LoadStatus> linkLoadEnd;
+        QObject::connect(panel.browser->page(), &QWebEnginePage::loadingChanged, &panel,
+                         [&](const QWebEngineLoadingInfo &info) {
+                             if (info.url() == link && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                                 linkLoadEnd = info.status();
+                         });
         panel.browser->page()->runJavaScript(
             QStringLiteral("document.querySelector('a[href^=\"http\"]').click();"));
-        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.mingtuxuejia.com/"))},
-                                  PageTimeout);
-        // The link was handed over and refused in one step: the page never left.
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{link}, PageTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(linkLoadEnd.has_value(), PageTimeout);
+        QCOMPARE(*linkLoadEnd, QWebEngineLoadingInfo::LoadStoppedStatus); // refused before any request
         QCOMPARE(panel.browser->url(), local);
     }
 
