@@ -32,6 +32,7 @@ void MainWindow::showStats()
     examClock->stop();
     countdownLabel->hide();
     handInButton->hide();
+    statsPanel->setSkin(&skin);
     statsPanel->refresh(bank, progress.get(), sysRecord->kaoshi_tishu, LearnerOptions::officialRules());
     HideAllPanels();
     statsPanel->show();

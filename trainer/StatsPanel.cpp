@@ -3,7 +3,9 @@
 
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
+#include "core/SkinTable.h"
 #include "core/StudyRecord.h"
+#include "exam/ExamSkin.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -11,9 +13,11 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -28,6 +32,7 @@ namespace {
 
 constexpr int ShownGroups = 8; // weakest chapters and topics that fit the chart's height
 constexpr int Days = 30;
+constexpr int DayLabelEvery = 5; // today and every fifth day before it are named
 
 QChartView *chartView(QWidget *parent, const char *name)
 {
@@ -59,6 +64,27 @@ QValueAxis *valueAxis(int max, const QString &format)
     return axis;
 }
 
+// A count axis with ticks on whole, round steps (1, 2, 5, 10, 20, 50...), about four of them up
+// to a little above the highest count.
+QValueAxis *countAxis(int most)
+{
+    const int wanted = std::max(most, 8);
+    int step = 1;
+    for (int scale = 1; step * 4 < wanted; scale *= 10) {
+        for (int factor : {1, 2, 5}) {
+            step = factor * scale;
+            if (step * 4 >= wanted)
+                break;
+        }
+    }
+    const int top = (wanted + wanted / 20) / step * step + step;
+    QValueAxis *axis = valueAxis(top, QStringLiteral("%d"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    return axis;
+}
+
 } // namespace
 
 StatsPanel::StatsPanel(QWidget *parent) : QWidget(parent)
@@ -73,8 +99,9 @@ StatsPanel::StatsPanel(QWidget *parent) : QWidget(parent)
     readinessLabel = new QLabel(this);
     readinessLabel->setTextFormat(Qt::PlainText);
     readinessLabel->setObjectName(QStringLiteral("readinessLabel"));
+    // From the size the font comes out at: a font given in pixels has no point size.
     QFont big = readinessLabel->font();
-    big.setPointSize(big.pointSize() + 8);
+    big.setPixelSize(QFontInfo(big).pixelSize() * 2 + 4);
     big.setBold(true);
     readinessLabel->setFont(big);
     explanationLabel = new QLabel(this);
@@ -104,6 +131,35 @@ StatsPanel::StatsPanel(QWidget *parent) : QWidget(parent)
     grid->addWidget(accuracyView, 0, 1, 2, 1);
     grid->addWidget(examView, 0, 2);
     grid->addWidget(dayView, 1, 2);
+}
+
+void StatsPanel::setSkin(const SkinTable *skin)
+{
+    colours_ = {};
+    if (!skin)
+        return;
+    const auto colour = [skin](const char *key) { return ExamSkinColor::parse(skin->Get(QLatin1String(key))); };
+    colours_.bars = colour("moni_d2_br");
+    colours_.passLine = colour("moni_d1_br");
+    colours_.text = colour("moni_d3_fon");
+    colours_.grid = colour("moni_d3_pen");
+}
+
+void StatsPanel::applyColours(QChart *chart) const
+{
+    if (colours_.text) {
+        chart->setTitleBrush(*colours_.text);
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setLabelsColor(*colours_.text);
+            axis->setTitleBrush(*colours_.text);
+        }
+    }
+    if (colours_.grid) {
+        for (QAbstractAxis *axis : chart->axes()) {
+            axis->setGridLineColor(*colours_.grid);
+            axis->setLinePenColor(*colours_.grid);
+        }
+    }
 }
 
 void StatsPanel::refresh(QuestionBank &bank, ProgressStore *store, int paperSize, bool officialRules)
@@ -180,6 +236,9 @@ void StatsPanel::fillAccuracy(const std::vector<TopicSummary::Group> &groups)
     QValueAxis *percent = valueAxis(100, QStringLiteral("%d%%"));
     chart->addAxis(percent, Qt::AlignBottom);
     series->attachAxis(percent);
+    if (colours_.bars)
+        set->setColor(*colours_.bars);
+    applyColours(chart);
     connect(set, &QBarSet::clicked, this, [this](int index) {
         const int g = int(shownGroups_.size()) - 1 - index;
         if (g < 0 || g >= int(shownGroups_.size()))
@@ -203,7 +262,7 @@ void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
     }
     const int count = std::max(int(results.size()), 1);
     auto *passLine = new QLineSeries;
-    passLine->setColor(Qt::red);
+    passLine->setColor(colours_.passLine.value_or(QColor(Qt::red)));
     passLine->append(0.5, 90);
     passLine->append(count + 0.5, 90);
     chart->addSeries(passLine);
@@ -223,6 +282,12 @@ void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
         s->attachAxis(x);
         s->attachAxis(y);
     }
+    if (colours_.bars) {
+        scores->setColor(*colours_.bars);
+        points->setColor(*colours_.bars);
+        points->setBorderColor(*colours_.bars);
+    }
+    applyColours(chart);
 }
 
 void StatsPanel::fillDays(ProgressStore *store, const QString &bankName)
@@ -230,28 +295,34 @@ void StatsPanel::fillDays(ProgressStore *store, const QString &bankName)
     QChart *chart = newChart(dayView, QStringLiteral("近 30 天每日作答数"));
     const std::vector<int> perDay = store ? StudyRecord::answersPerDay(*store, bankName, Days) : std::vector<int>(Days, 0);
     auto *set = new QBarSet(QStringLiteral("作答数"));
-    QStringList labels;
-    const QDate first = ProgressStore::today().addDays(1 - Days);
     int most = 0;
     for (int d = 0; d < Days; ++d) {
         *set << perDay[size_t(d)];
         most = std::max(most, perDay[size_t(d)]);
-        // Today and every fifth day before it are named, so the dates stay readable; the
-        // others get distinct blank names, as the axis needs distinct categories.
-        labels << ((Days - 1 - d) % 5 == 0 ? first.addDays(d).toString(QStringLiteral("M/d"))
-                                           : QString(d + 1, QLatin1Char(' ')));
     }
     auto *series = new QBarSeries;
     series->setBarWidth(0.8);
     series->append(set);
     chart->addSeries(series);
-    auto *days = new QBarCategoryAxis;
-    days->append(labels);
+    // The bars stand at 0..Days-1 on a value axis that names only some days: a category axis
+    // fits every name into one bar's width and cuts them.
+    auto *days = new QCategoryAxis;
+    days->setRange(-0.5, Days - 0.5);
+    days->setStartValue(-0.5);
+    days->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const QDate first = ProgressStore::today().addDays(1 - Days);
+    for (int d = (Days - 1) % DayLabelEvery; d < Days; d += DayLabelEvery)
+        days->append(first.addDays(d).toString(QStringLiteral("MM-dd")), d);
+    days->setGridLineVisible(false);
+    chart->setMargins(QMargins(2, 2, 14, 2)); // today's name is centred on the last bar
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
-    QValueAxis *count = valueAxis(std::max(10, most + most / 10), QStringLiteral("%d"));
+    QValueAxis *count = countAxis(most);
     chart->addAxis(count, Qt::AlignLeft);
     series->attachAxis(count);
+    if (colours_.bars)
+        set->setColor(*colours_.bars);
+    applyColours(chart);
 }
 
 void StatsPanel::exportCsv()

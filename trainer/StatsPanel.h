@@ -5,11 +5,15 @@
 #include "core/Readiness.h"
 #include "core/TopicSummary.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class ProgressStore;
 class QuestionBank;
+class SkinTable;
 class QLabel;
 class QPushButton;
 class QChartView;
@@ -26,6 +30,11 @@ public:
     void refresh(QuestionBank &bank, ProgressStore *store, int paperSize, bool officialRules);
     const Readiness::Estimate &estimate() const { return estimate_; }
 
+    // The charts take the skin's exam-grid colours (answered cells for the bars and scores,
+    // wrong ones for the pass line, unanswered ones for text and grid) where it has them, and
+    // keep their own otherwise. Applies from the next refresh.
+    void setSkin(const SkinTable *skin);
+
 signals:
     // A click on a bar: practise that chapter's or topic's questions.
     void startRequested(const QList<int> &ids, const QString &title);
@@ -35,6 +44,7 @@ private:
     void fillExams(ProgressStore *store, const QString &bankName);
     void fillDays(ProgressStore *store, const QString &bankName);
     void exportCsv();
+    void applyColours(QChart *chart) const;
 
     QLabel *overviewLabel = nullptr;
     QLabel *readinessLabel = nullptr;
@@ -48,4 +58,9 @@ private:
     ProgressStore *store_ = nullptr;
     std::vector<TopicSummary::Group> shownGroups_;
     Readiness::Estimate estimate_;
+    struct Colours
+    {
+        std::optional<QColor> bars, passLine, text, grid;
+    };
+    Colours colours_;
 };

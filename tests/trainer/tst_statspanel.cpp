@@ -1,6 +1,7 @@
 // Tests of the 学习统计 panel on an empty and a seeded progress store.
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
+#include "core/SkinTable.h"
 #include "core/StudyRecord.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
@@ -8,7 +9,9 @@
 #include "trainer/StatsPanel.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -127,6 +130,83 @@ private slots:
         QVERIFY(summary.open(QIODevice::ReadOnly));
         QVERIFY(summary.readAll().startsWith("\xEF\xBB\xBF题号"));
         QCOMPARE(MessageBox::takeCaptured().size(), 1);
+    }
+
+    // Thirty bars, and under them only today and every fifth day before it, as MM-dd at their
+    // own bar: names squeezed into one bar's width came out cut.
+    void dayAxisNamesEveryFifthDay()
+    {
+        Fixture::ProgramFolder pf;
+        makeTaggedBank();
+        QuestionBank bank;
+        bank.Open(bankFile);
+        ProgressStore store;
+        StatsPanel panel;
+        panel.refresh(bank, &store, 100, false);
+        QChart *days = chartOf(panel, "dayChart");
+        QCOMPARE(qobject_cast<QBarSeries *>(days->series().first())->barSets().first()->count(), 30);
+        auto *axis = qobject_cast<QCategoryAxis *>(days->axes(Qt::Horizontal).first());
+        QVERIFY(axis);
+        const QDate today = ProgressStore::today();
+        QStringList expected;
+        for (int back = 25; back >= 0; back -= 5)
+            expected << today.addDays(-back).toString(QStringLiteral("MM-dd"));
+        QCOMPARE(axis->categoriesLabels(), expected);
+        QCOMPARE(axis->endValue(expected.last()), 29.0);
+        QCOMPARE(axis->endValue(expected.first()), 4.0);
+    }
+
+    // The skin's exam-grid colours colour the charts; a skin without them leaves the charts'
+    // own colours (and the red pass line).
+    void chartsTakeSkinColours_data()
+    {
+        QTest::addColumn<bool>("skinHasColours");
+        QTest::newRow("skin with the grid colours") << true;
+        QTest::newRow("skin without them") << false;
+    }
+    void chartsTakeSkinColours()
+    {
+        QFETCH(bool, skinHasColours);
+        Fixture::ProgramFolder pf;
+        makeTaggedBank();
+        QuestionBank bank;
+        bank.Open(bankFile);
+        ProgressStore store;
+        SkinTable skin;
+        skin.AddLine(QByteArrayLiteral("str_xuanze=\"x\""));
+        if (skinHasColours) {
+            skin.AddLine(QByteArrayLiteral("moni_d1_br=\"255\""));      // red
+            skin.AddLine(QByteArrayLiteral("moni_d2_br=\"16711680\""));  // blue
+            skin.AddLine(QByteArrayLiteral("moni_d3_fon=\"32768\""));    // green
+            skin.AddLine(QByteArrayLiteral("moni_d3_pen=\"8421504\""));  // grey
+        }
+        StatsPanel plain;
+        plain.refresh(bank, &store, 100, false);
+        StatsPanel panel;
+        panel.setSkin(&skin);
+        panel.refresh(bank, &store, 100, false);
+
+        const auto barColour = [](StatsPanel &p, const char *chart) {
+            auto *bars = qobject_cast<QAbstractBarSeries *>(chartOf(p, chart)->series().first());
+            return bars->barSets().first()->color();
+        };
+        const auto passLine = [](StatsPanel &p) {
+            return qobject_cast<QLineSeries *>(chartOf(p, "examChart")->series().first())->color();
+        };
+        QChart *days = chartOf(panel, "dayChart");
+        if (skinHasColours) {
+            QCOMPARE(barColour(panel, "accuracyChart"), QColor(0, 0, 255));
+            QCOMPARE(barColour(panel, "dayChart"), QColor(0, 0, 255));
+            QCOMPARE(passLine(panel), QColor(255, 0, 0));
+            QCOMPARE(days->titleBrush().color(), QColor(0, 128, 0));
+            QCOMPARE(days->axes(Qt::Vertical).first()->labelsColor(), QColor(0, 128, 0));
+            QCOMPARE(days->axes(Qt::Vertical).first()->gridLineColor(), QColor(128, 128, 128));
+        } else {
+            QCOMPARE(barColour(panel, "accuracyChart"), barColour(plain, "accuracyChart"));
+            QCOMPARE(barColour(panel, "dayChart"), barColour(plain, "dayChart"));
+            QCOMPARE(passLine(panel), QColor(Qt::red));
+            QCOMPARE(days->titleBrush().color(), chartOf(plain, "dayChart")->titleBrush().color());
+        }
     }
 };
 
