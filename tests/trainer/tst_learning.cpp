@@ -220,6 +220,35 @@ private slots:
         QTRY_VERIFY(shown->isVisible());
     }
 
+    // A learner's click: pressed and released on the window at the tile's place, so the
+    // window's own hit-testing picks the control, opens the tile's page (错题复习 with an empty
+    // book says so instead).
+    void tileOpensItsPageFromAClickOnTheWindow_data() { learningTilesAreReachable_data(); }
+    void tileOpensItsPageFromAClickOnTheWindow()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, page);
+        Folder folder(singles(4), slowNext);
+        auto form = openForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *control = form->findChild<ImageControl *>(tile);
+        QVERIFY(control);
+        const QPoint centre = control->mapTo(form.get(), control->rect().center());
+        QTest::mouseMove(form->windowHandle(), centre);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, centre);
+        if (page.isEmpty()) {
+            const QStringList messages = MessageBox::takeCaptured();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(messages.first().contains(QStringLiteral("今天没有要复习的错题")));
+            return;
+        }
+        auto *shown = form->findChild<QWidget *>(page);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QVERIFY(!form->practicePage->isVisible());
+    }
+
     void favouritesSurviveRestart()
     {
         Folder folder(singles(4), slowNext);
