@@ -314,7 +314,10 @@ void StatsPanel::fillDays(ProgressStore *store, const QString &bankName)
     for (int d = (Days - 1) % DayLabelEvery; d < Days; d += DayLabelEvery)
         days->append(first.addDays(d).toString(QStringLiteral("MM-dd")), d);
     days->setGridLineVisible(false);
-    chart->setMargins(QMargins(2, 2, 14, 2)); // today's name is centred on the last bar
+    // Qt Charts would cut each name to its five days' width even where it fits between its
+    // neighbours; today's name, centred on the last bar, reaches into the right margin.
+    days->setTruncateLabels(false);
+    chart->setMargins(QMargins(2, 2, 16, 2));
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
     QValueAxis *count = countAxis(most);

@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -154,6 +155,16 @@ private slots:
         QCOMPARE(axis->categoriesLabels(), expected);
         QCOMPARE(axis->endValue(expected.last()), 29.0);
         QCOMPARE(axis->endValue(expected.first()), 4.0);
+
+        // At the panel's size in the window each name fits in the five days between names.
+        panel.resize(950, 434);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_VERIFY(days->plotArea().width() > 0);
+        const QFontMetricsF metrics(axis->labelsFont());
+        const double fiveDays = days->plotArea().width() * 5 / 30;
+        for (const QString &name : expected)
+            QVERIFY2(metrics.horizontalAdvance(name) < fiveDays - 4, qPrintable(name));
     }
 
     // The skin's exam-grid colours colour the charts; a skin without them leaves the charts'
