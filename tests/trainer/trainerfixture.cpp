@@ -172,6 +172,7 @@ void clickAnswer(MainWindow &form, int value)
 void whenModal(const std::function<bool(QWidget *)> &act)
 {
     auto *poll = new QTimer(qApp);
+    poll->setObjectName(QStringLiteral("whenModal"));
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && act(modal)) {
@@ -180,6 +181,14 @@ void whenModal(const std::function<bool(QWidget *)> &act)
         }
     });
     poll->start(20);
+}
+
+void stopWaitingForModals()
+{
+    for (QTimer *poll : qApp->findChildren<QTimer *>(QStringLiteral("whenModal"), Qt::FindDirectChildrenOnly)) {
+        poll->stop();
+        poll->deleteLater();
+    }
 }
 
 void cancelSettingsDialog()

@@ -54,6 +54,8 @@ QString shownKey(const QWidget *image);
 // For windows a handler shows with exec(): polls the modal window on top until act takes
 // it (returns true).
 void whenModal(const std::function<bool(QWidget *)> &act);
+// Stops every waiting whenModal: a wait whose window never came must not act in a later test.
+void stopWaitingForModals();
 // Cancels the settings dialog when it comes up.
 void cancelSettingsDialog();
 

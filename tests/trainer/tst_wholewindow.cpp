@@ -13,7 +13,9 @@
 #include "exam/ExamTerminal.h"
 #include "trainer/ErrorCollectionPanel.h"
 #include "trainer/BankBrowserPanel.h"
+#include "trainer/ImageControl.h"
 #include "trainer/MockExamClock.h"
+#include "trainer/QuestionView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,6 +103,7 @@ private slots:
     }
     void cleanup()
     {
+        TrainerFixture::stopWaitingForModals();
         MessageBox::stopCapture();
         ProcessExit::setHandler({});
         MockExamClock::setClock({});
@@ -328,6 +331,65 @@ private slots:
         QCOMPARE(exitCode, processEnds ? 0 : -1);
         QVERIFY(!form.isVisible());
         QApplication::processEvents();
+    }
+
+    // 设置 inside the exam reopens the bank; going on into the trainer must still give a practice
+    // that answers and moves, whether the settings were confirmed or cancelled.
+    void settingsInsideTheExamThenTrainer_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void settingsInsideTheExamThenTrainer()
+    {
+        QFETCH(bool, confirm);
+        // The folder's bank is an extra bank: the stock banks the dialog would otherwise pick are not here.
+        Folder folder(TrainerFixture::singles(5), [](SysRecord &s) {
+            s.xiayiti_jiange = 600000;
+            s.tiku_xuanze = 4;
+            s.waijia = 1;
+        });
+        MainWindow form;
+        int stage = 0; // 0: exam not yet seen, 1: settings asked for, 2: settings closed
+        int exitStage = -1;
+        bool questionShown = false;
+        connect(form.questionView, &QuestionView::rendered, this, [&] { questionShown = true; });
+        ProcessExit::setHandler([&](int) { exitStage = stage; });
+        TrainerFixture::whenModal([&](QWidget *modal) {
+            if (auto *card = qobject_cast<ExamLoginCard *>(modal)) {
+                card->accept();
+                return false;
+            }
+            if (auto *dialog = qobject_cast<SettingsDialog *>(modal)) {
+                (confirm ? dialog->okButton : dialog->cancelButton)->click();
+                stage = 2;
+                return false;
+            }
+            auto *exam = qobject_cast<ExamTerminal *>(modal);
+            // As a learner would: the practice behind the exam shows its first question by the time they get to 设置.
+            if (!exam || !questionShown)
+                return false;
+            // Queued: the entries open modal windows of their own.
+            const QString entry = stage == 0 ? QStringLiteral("设置……(&C)") : QStringLiteral("切换完整版……(&Q)");
+            const bool last = stage == 2;
+            stage = stage == 0 ? 1 : stage;
+            QTimer::singleShot(0, exam, [exam, entry] { menuEntry(exam, entry)->trigger(); });
+            return last;
+        });
+        form.RunCommandLineExam({QStringLiteral("明途学驾"), QStringLiteral("KAOSHI")});
+        QCOMPARE(stage, 2);
+        QCOMPARE(exitStage, -1); // the process goes on into the trainer
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QVERIFY(form.bank.Count() > 0);
+        QCOMPARE(form.current, 1);
+        const int before = form.bank.Item(1).answer;
+        QTest::mouseClick(form.answerA, Qt::LeftButton, {}, form.answerA->rect().center());
+        QTRY_VERIFY(form.bank.Item(1).answer != before); // judged and recorded
+        form.nextButton->click();
+        QCOMPARE(form.current, 2);
     }
 
     // As a real process: closing the exam ends it with code 0 before the trainer appears.
