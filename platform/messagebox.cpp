@@ -2,7 +2,10 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 struct CaptureState
@@ -15,6 +18,18 @@ CaptureState &state()
 {
     static CaptureState s;
     return s;
+}
+
+// A short text makes a narrow box, and the window manager then elides its title ("明… 驾").
+// Room for the caption, the title bar's icon and buttons keeps the title whole.
+void fitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 } // namespace
 
@@ -34,6 +49,7 @@ void MessageBox::information(const QString &text, const QString &caption, QWidge
     QMessageBox box(QMessageBox::NoIcon, captionOr(caption), text, QMessageBox::Ok, parent);
     // Texts may quote a bank or a file (a picture's name, an error of the store): never markup.
     box.setTextFormat(Qt::PlainText);
+    fitCaption(box);
     box.exec();
 }
 
@@ -48,6 +64,7 @@ bool MessageBox::question(const QString &text, const QString &caption, QWidget *
     QMessageBox box(QMessageBox::Question, captionOr(caption), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
+    fitCaption(box);
     return box.exec() == QMessageBox::Yes;
 }
 
