@@ -10,10 +10,20 @@
 #include "trainer/QuestionRows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -46,6 +56,29 @@ void oldLeastAnswered(QuestionBank &bank, int n)
     }
 }
 
+// Opening a bank as it was done before: a connection with SQLite's defaults (one system read
+// per page, 2 MB of pages kept), the tables listed, the whole file checked, the keys and the
+// questions counted.
+void oldOpen(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old_open"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(QuestionBank::BusyTimeoutMs));
+        db.open();
+        db.tables();
+        QSqlQuery q(db);
+        for (const char *statement : {"PRAGMA quick_check", "SELECT str_name, str_value FROM jiegou", "SELECT COUNT(*) FROM tiku"}) {
+            q.exec(QString::fromLatin1(statement));
+            while (q.next()) {
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old_open"));
+}
+
 // The browser list as it was filled before: one item per row found.
 void oldBrowserFill(QTreeWidget *list, QuestionBank &bank, const QString &text)
 {
@@ -63,6 +96,35 @@ void oldBrowserFill(QTreeWidget *list, QuestionBank &bank, const QString &text)
     list->viewport()->repaint();
 }
 
+// Keeps the disk busy while it lives: dd writing 64 MB at a time past the system's cache,
+// over and over, next to the bank.
+class BusyDisk
+{
+public:
+    BusyDisk()
+        : writer_([this] {
+              const std::string command = "dd if=/dev/zero of=" + file_.toStdString()
+                                          + " bs=1M count=64 oflag=direct status=none";
+              while (!stop_)
+                  if (std::system(command.c_str()) != 0)
+                      break;
+          })
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // let the writes get going
+    }
+    ~BusyDisk()
+    {
+        stop_ = true;
+        writer_.join();
+        QFile::remove(file_);
+    }
+
+private:
+    QString file_ = QDir::current().absoluteFilePath(QStringLiteral("busy.bin"));
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+};
+
 void run(int size)
 {
     const QString path = QStringLiteral("speed%1.stk").arg(size);
@@ -70,18 +132,30 @@ void run(int size)
     QuestionBank bank;
     bank.Open(path);
 
+    Bench::compare("bank open", size, 21, [&] { oldOpen(path); },
+                   [&] {
+                       QuestionBank other;
+                       other.Open(path);
+                   });
+
     // Hand-in of a 100-entry paper, every answer right: 100 counter updates.
     bank.BuildList(QuestionBank::RandomPaper, 100);
     for (int i = 1; i <= bank.Count(); ++i)
         bank.Item(i).answer = bank.Item(i).ti_daan;
-    Bench::compare("hand-in, 100 entries", size, 15,
-                   [&] { for (int i = 1; i <= bank.Count(); ++i) bank.Judge(i); },
-                   [&] {
-                       QuestionBank::Batch batch(bank);
-                       for (int i = 1; i <= bank.Count(); ++i)
-                           bank.Judge(i);
-                       batch.commit();
-                   });
+    const auto handIn = [&] {
+        QuestionBank::Batch batch(bank);
+        for (int i = 1; i <= bank.Count(); ++i)
+            bank.Judge(i);
+        batch.commit();
+    };
+    const double quiet = Bench::compare("hand-in, 100 entries", size, 15,
+                                        [&] { for (int i = 1; i <= bank.Count(); ++i) bank.Judge(i); }, handIn);
+    if (!Bench::skipped("hand-in, 100 entries")) {
+        // The same hand-in while another program writes to the disk without its cache.
+        BusyDisk busy;
+        const double loaded = Bench::report("hand-in, 100 entries, disk busy", size, 15, handIn);
+        std::printf("  disk busy against quiet: %.1f us against %.1f us, ratio %.2f\n", loaded, quiet, loaded / quiet);
+    }
 
     Bench::compare("first list, 10 least answered", size, 21, [&] { oldLeastAnswered(bank, 10); },
                    [&] { bank.BuildList(QuestionBank::LeastAnswered, 10); });
@@ -116,7 +190,8 @@ void run(int size)
                        panel->Open();
                        panel->resultList->viewport()->repaint();
                    });
-    std::printf("  rows listed: before %d, now %d\n", oldList->topLevelItemCount(), panel->rows()->rowCount());
+    if (!Bench::skipped("bank browser open"))
+        std::printf("  rows listed: before %d, now %d\n", oldList->topLevelItemCount(), panel->rows()->rowCount());
     Bench::compare("search word, listed", size, 21, [&] { oldBrowserFill(oldList, bank, word); },
                    [&] {
                        panel->searchEdit->setText(word);
