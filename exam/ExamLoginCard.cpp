@@ -1,10 +1,13 @@
 // The login card of the full-simulation exam.
 #include "exam/ExamLoginCard.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 ExamLoginCard::ExamLoginCard(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -12,13 +15,17 @@ ExamLoginCard::ExamLoginCard(QWidget *owner)
 {
     setObjectName(QStringLiteral("ExamLoginCard"));
     setWindowTitle(QStringLiteral("明途学驾模拟考试版"));
-    setFixedSize(202, 191);
+    // The card's own width would make the window manager elide the title: widen it for the
+    // title and keep its contents centred.
+    const int cardWidth = std::max(202, QFontMetrics(font()).horizontalAdvance(windowTitle()) + 140);
+    const int inset = (cardWidth - 202) / 2;
+    setFixedSize(cardWidth, 191);
     setModal(true);
 
     candidateLabel = new QLabel(this);
     candidateLabel->setObjectName(QStringLiteral("candidateLabel"));
     candidateLabel->setTextFormat(Qt::PlainText);
-    candidateLabel->setGeometry(14, 10, 180, 110);
+    candidateLabel->setGeometry(inset + 14, 10, 180, 110);
     candidateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = candidateLabel->font();
     f.setPixelSize(13);
@@ -26,13 +33,13 @@ ExamLoginCard::ExamLoginCard(QWidget *owner)
 
     hintLabel = new QLabel(QStringLiteral("请点击确认开始考试"), this);
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
-    hintLabel->setGeometry(14, 124, 180, 20);
+    hintLabel->setGeometry(inset + 14, 124, 180, 20);
     hintLabel->setStyleSheet(QStringLiteral("color: #800000;"));
     hintLabel->setFont(f);
 
     confirmButton = new QPushButton(QStringLiteral("确认"), this);
     confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    confirmButton->setGeometry(61, 150, 80, 28);
+    confirmButton->setGeometry(inset + 61, 150, 80, 28);
     confirmButton->setDefault(true);
     connect(confirmButton, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -189,8 +189,8 @@ void ExamTerminal::buildControls()
     confirmButton = button(terminalPanel, "confirmButton", QStringLiteral("确认答案"), QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton->hide();
     chosenAnswerLabel = label(terminalPanel, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24, QStringLiteral("red"));
-    // Under the question number, left of the question; only while a speech service answers.
-    readAloudButton = button(terminalPanel, "readAloudButton", QStringLiteral("朗读"), QRect(136, 214, 42, 26));
+    // In the 考台 box beside 考生照片, clear of the question; only while a speech service answers.
+    readAloudButton = button(terminalPanel, "readAloudButton", QStringLiteral("朗读"), QRect(101, 179, 38, 22));
     readAloudButton->setToolTip(QStringLiteral("朗读这道题（R 键）"));
     readAloudButton->setVisible(Speech::voice().available());
     connect(&Speech::voice(), &Voice::availabilityChanged, readAloudButton, &QWidget::setVisible);

@@ -83,6 +83,7 @@ public:
                     continue;
                 texts << card->candidateLabel->text();
                 titles << card->windowTitle();
+                titleRoom << card->width() - QFontMetrics(card->font()).horizontalAdvance(card->windowTitle());
                 QTest::mouseClick(card->confirmButton, Qt::LeftButton);
             }
         });
@@ -90,6 +91,7 @@ public:
     }
     QStringList texts;
     QStringList titles;
+    QList<int> titleRoom; // the card's width beyond its title text
 
 private:
     QTimer timer_;
@@ -439,6 +441,8 @@ void TestExamTerminal::loginCardStartsCountdownAndFreshPaper()
     QTest::mouseClick(w.btnB, Qt::LeftButton); // answered behind the card
     QTRY_COMPARE(card.texts.size(), 1);
     QCOMPARE(card.titles.first(), QStringLiteral("明途学驾模拟考试版"));
+    // A window manager's title bar takes about 120 px for its icon, buttons and margins.
+    QVERIFY2(card.titleRoom.first() >= 120, qPrintable(QString::number(card.titleRoom.first())));
     QCOMPARE(card.texts.first(), QStringLiteral("考生号:%1\n姓名:张三\n性别:女\n原因:增驾\n车型:C2")
                                      .arg(AppConfig::instance().candidateNumber));
     QVERIFY(!w.loginTimer->isActive());
