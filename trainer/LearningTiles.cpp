@@ -35,6 +35,39 @@ void drawGlyph(QPainter &p, Glyph glyph, const QColor &ink)
     }
 }
 
+QFont countFont()
+{
+    QFont small(QStringLiteral("Noto Sans CJK SC"));
+    small.setBold(true);
+    small.setPixelSize(8);
+    return small;
+}
+
+QString countText(int badge)
+{
+    return badge > 99 ? QStringLiteral("99+") : QString::number(badge);
+}
+
+qreal countWidth(int badge)
+{
+    return std::max<qreal>(13, QFontMetricsF(countFont()).horizontalAdvance(countText(badge)) + 5);
+}
+
+// A red pill with the count, centred on `centre`.
+void drawCount(QPainter &p, QPointF centre, int badge)
+{
+    const qreal w = countWidth(badge);
+    const QRectF pill(centre.x() - w / 2, centre.y() - 6.5, w, 13);
+    p.save();
+    p.setFont(countFont());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xdc, 0x3f, 0x48));
+    p.drawRoundedRect(pill, 6.5, 6.5);
+    p.setPen(Qt::white);
+    p.drawText(pill, Qt::AlignCenter, countText(badge));
+    p.restore();
+}
+
 } // namespace
 
 QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State state, int badge)
@@ -60,21 +93,28 @@ QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State st
     p.setPen(QPen(state == State::Normal ? QColor(0xd2, 0xda, 0xe5) : accent, state == State::Normal ? 1 : 1.6));
     p.drawPath(shape);
 
-    p.save();
-    // The glyphs are drawn around y = 17; centre them on the card.
-    p.translate(0, card.top() - 0.5 + card.height() / 2 - 17);
-    drawGlyph(p, glyph, accent);
-    p.restore();
+    if (badge > 0) {
+        // The count takes the glyph's place: in the corner it would cover the caption.
+        drawCount(p, QPointF(12, card.center().y()), badge);
+    } else {
+        p.save();
+        // The glyphs are drawn around y = 17; centre them on the card.
+        p.translate(0, card.top() - 0.5 + card.height() / 2 - 17);
+        drawGlyph(p, glyph, accent);
+        p.restore();
+    }
 
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(11);
     font.setBold(true);
     p.setFont(font);
     p.setPen(state == State::Normal ? QColor(0x36, 0x42, 0x4f) : QColor(0x1f, 0x2a, 0x36));
-    p.drawText(QRectF(22, card.top(), Width - 23, card.height()), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    const qreal captionLeft = badge > 0 ? 24 : 22; // a count is wider than a glyph
+    p.drawText(QRectF(captionLeft, card.top(), Width - captionLeft - 1, card.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               caption);
 
     p.end();
-    return withBadge(pm, badge);
+    return pm;
 }
 
 QPixmap withBadge(const QPixmap &picture, int badge)
@@ -84,18 +124,8 @@ QPixmap withBadge(const QPixmap &picture, int badge)
     QPixmap pm = picture;
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont small(QStringLiteral("Noto Sans CJK SC"));
-    small.setBold(true);
-    small.setPixelSize(9);
-    p.setFont(small);
-    const QString text = badge > 99 ? QStringLiteral("99+") : QString::number(badge);
-    const qreal w = std::max<qreal>(13, QFontMetricsF(small).horizontalAdvance(text) + 6);
-    const QRectF pill(pm.width() - w - 1, 0, w, 13);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xdc, 0x3f, 0x48));
-    p.drawRoundedRect(pill, 6.5, 6.5);
-    p.setPen(Qt::white);
-    p.drawText(pill, Qt::AlignCenter, text);
+    const qreal w = countWidth(badge);
+    drawCount(p, QPointF(pm.width() - w / 2 - 1, 6.5), badge);
     return pm;
 }
 

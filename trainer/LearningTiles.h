@@ -18,9 +18,9 @@ constexpr int Left = 846;
 constexpr int Top = 4;
 constexpr int Pitch = 26;
 
-// badge > 0 is drawn as a count in the corner (the questions due today).
+// badge > 0 is drawn as a count in the glyph's place (the questions due today).
 QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State state, int badge = 0);
-// The picture with a red count in its top right corner (nothing for 0).
+// A skin's own picture with a red count in its top right corner (nothing for 0).
 QPixmap withBadge(const QPixmap &picture, int badge);
 
 } // namespace LearningTiles

@@ -105,11 +105,12 @@ void MainWindow::LearningTileState(ImageControl *tile, int state)
     static const char *const suffixes[3] = {"", "_m", "_d"};
     // A skin may bring its own pictures (imgzhuanxiang, imgfuxi, imgtongji and their _m, _d forms).
     const QString file = skin.Get(QLatin1String(look.skinKey) + QLatin1String(suffixes[state]));
+    const int due = tile == reviewTile ? tile->property("due").toInt() : 0;
     QPixmap picture;
     if (file == QLatin1String("null") || !picture.load(file))
-        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state));
-    if (tile == reviewTile)
-        picture = LearningTiles::withBadge(picture, tile->property("due").toInt());
+        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state), due);
+    else
+        picture = LearningTiles::withBadge(picture, due);
     tile->setPicture(picture, file);
 }
 
