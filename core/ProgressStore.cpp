@@ -360,8 +360,10 @@ QList<ProgressStore::ExamResult> ProgressStore::examResults(const QString &bank)
     QSqlQuery q(QSqlDatabase::database(connName_, false));
     q.prepare(QStringLiteral("SELECT time, bank, size, score, seconds, kind FROM exam_results"
                              " WHERE ? = '' OR bank = ? ORDER BY time, id"));
-    q.addBindValue(bank);
-    q.addBindValue(bank);
+    // A null string binds as NULL, which equals nothing: no bank named must mean every bank.
+    const QString named = bank.isNull() ? QStringLiteral("") : bank;
+    q.addBindValue(named);
+    q.addBindValue(named);
     q.exec();
     while (q.next()) {
         out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(),

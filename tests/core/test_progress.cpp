@@ -248,6 +248,7 @@ private slots:
             QVERIFY(store.setFavourite(bank, 4, QStringLiteral("f"), false));
             QVERIFY(store.recordExam(bank, 100, 92, 1500, ProgressStore::ExamKind::FullScreen));
             QVERIFY(store.recordExam(bank, 50, 40, 900, ProgressStore::ExamKind::Mock));
+            QVERIFY(store.recordExam(QStringLiteral("货车.stk"), 100, 95, 1200, ProgressStore::ExamKind::Mock));
         }
         ProgressStore again;
         QCOMPARE(again.favourites(bank), (QList<int>{12, 9}));
@@ -261,6 +262,7 @@ private slots:
         QCOMPARE(exams[0].kind, ProgressStore::ExamKind::FullScreen);
         QCOMPARE(exams[1].size, 50);
         QCOMPARE(exams[1].kind, ProgressStore::ExamKind::Mock);
+        QCOMPARE(again.examResults().size(), 3); // no bank named: every bank's exams
     }
 
     void damagedStoreIsKeptAsideAndReplaced_data()
