@@ -41,6 +41,8 @@ MainWindow::MainWindow(QWidget *parent)
     f.setPixelSize(12);
     setFont(f);
     BuildControls();
+    // The page loads in the web engine's own process while the rest of the window is built.
+    LoadPage();
     ConnectControls();
     BuildLearningControls();
     BuildStatsControls();
@@ -64,7 +66,6 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::initialise()
 {
-    LoadPage();
     skin.Load();
     ShowDesignPictures();
     lastMode = 100;

@@ -249,8 +249,10 @@ private:
     std::vector<SkinImage> answerImages_;
     std::vector<SkinImage> barImages_;
     QHash<QString, QPixmap> pictures_;
-    bool backgroundsLoaded_ = false;
-    QPixmap backgrounds_[4];
+    bool backgroundsChecked_ = false;
+    bool backgroundUsable_[4] = {false, false, false, false};
+    bool backgroundFailureReported_ = false;
+    QPixmap backgrounds_[4]; // decoded when their mode first shows
     QPixmap background_; // the mode's background, tiled behind the controls
     bool storeWarned_ = false; // the learner knows results cannot be saved
 

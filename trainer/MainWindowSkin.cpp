@@ -6,6 +6,8 @@
 #include "platform/sound.h"
 #include "trainer/ImageControl.h"
 
+#include <QImageReader>
+
 void MainWindow::BindSkinImages()
 {
     answerImages_ = {
@@ -160,18 +162,34 @@ void MainWindow::BarImageDown(const SkinImage &s)
 
 void MainWindow::ShowModeBackground(int mode)
 {
-    if (!backgroundsLoaded_) {
-        backgroundsLoaded_ = true; // loaded once; a failure is not retried
-        static const char *const keys[4] = {"PIFU_shunxu", "PIFU_chubulianxi", "PIFU_nantilianxi",
-                                            "PIFU_kaoshi"};
+    static const char *const keys[4] = {"PIFU_shunxu", "PIFU_chubulianxi", "PIFU_nantilianxi", "PIFU_kaoshi"};
+    const auto reportFailure = [this] {
+        if (backgroundFailureReported_)
+            return;
+        backgroundFailureReported_ = true;
+        MessageBox::information(AppConfig::withSupport(QStringLiteral("加载皮肤出错！,或者请以管理员身份运行；")));
+    };
+    if (!backgroundsChecked_) {
+        backgroundsChecked_ = true; // checked once; a failure is not retried
+        // All four are checked at the first mode, as before, but by their headers only: each is a
+        // large picture, and a start shows just one of them.
         for (int i = 0; i < 4; ++i) {
-            if (!backgrounds_[i].load(skin.Get(QLatin1String(keys[i])))) {
-                MessageBox::information(
-                    AppConfig::withSupport(QStringLiteral("加载皮肤出错！,或者请以管理员身份运行；")));
+            if (!QImageReader(skin.Get(QLatin1String(keys[i]))).canRead()) {
+                reportFailure();
                 break;
             }
+            backgroundUsable_[i] = true;
         }
     }
-    background_ = mode >= 1 && mode <= 4 ? backgrounds_[mode - 1] : QPixmap();
+    background_ = QPixmap();
+    if (mode >= 1 && mode <= 4) {
+        const int i = mode - 1;
+        if (backgrounds_[i].isNull() && backgroundUsable_[i]
+            && !backgrounds_[i].load(skin.Get(QLatin1String(keys[i])))) {
+            backgroundUsable_[i] = false;
+            reportFailure();
+        }
+        background_ = backgrounds_[i];
+    }
     update();
 }

@@ -97,8 +97,10 @@ QuestionView::QuestionView(QWidget *parent)
             return;
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             loading_ = true;
+            untouched_ = false;
         } else {
             loading_ = false;
+            untouched_ = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             emit documentComplete();
         }
     });
@@ -132,13 +134,19 @@ void QuestionView::loadTemplate(const QString &file)
     templateFolder_ = QFileInfo(file).absolutePath();
     allowFolders();
     const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    // A fresh copy of this template on show already is what a new load would give: each mode
+    // starts by loading it, and the first mode follows the start's own load.
+    if (!loading_ && untouched_ && page_->url() == url)
+        return;
     page_->setTemplateUrl(url);
     loading_ = true;
+    untouched_ = false;
     page_->load(url);
 }
 
 void QuestionView::runIsolated(const QString &script, const std::function<void(const QVariant &)> &done)
 {
+    untouched_ = false; // any script may have changed the page
     page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [alive = alive_, done](const QVariant &v) {
         if (*alive && done)
             done(v);

@@ -95,6 +95,7 @@ private:
     PageRequestGuard *guard_;
     QString templateFolder_, pictureFolder_;
     bool loading_ = false;
+    bool untouched_ = false; // the template as loaded, nothing written into it yet
     // Shared with script callbacks, which the page may still deliver while the view dies.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -8,6 +8,7 @@
 #include "trainer/ImageControl.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
@@ -178,6 +179,28 @@ private slots:
         QVERIFY(form->ModeBackground().isNull());
         QTest::mouseClick(form->sequentialTile, Qt::LeftButton);
         QVERIFY(!form->ModeBackground().isNull());
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
+    }
+
+    // A background whose header reads but whose picture is cut short fails when its mode first
+    // shows: reported once, the mode goes on without it.
+    void cutBackgroundReportedWhenShown()
+    {
+        Folder folder(singles(20));
+        QFile cut(QStringLiteral("skin/PIFU_nantilianxi.png"));
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(40));
+        cut.close();
+        auto form = openForm();
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
+        QTest::mouseClick(form->difficultTile, Qt::LeftButton);
+        QVERIFY(form->ModeBackground().isNull());
+        QCOMPARE(MessageBox::takeCaptured(),
+                 QStringList{AppConfig::withSupport(QStringLiteral("加载皮肤出错！,或者请以管理员身份运行；"))});
+        QTest::mouseClick(form->sequentialTile, Qt::LeftButton);
+        QVERIFY(!form->ModeBackground().isNull());
+        QTest::mouseClick(form->difficultTile, Qt::LeftButton);
+        QVERIFY(form->ModeBackground().isNull());
         QVERIFY(MessageBox::takeCaptured().isEmpty());
     }
 
