@@ -17,15 +17,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     MessageBox::startCapture();
     Fixture::ProgramFolder folder;
-    constexpr int Questions = 1000, Answers = 200000;
-    const QStringList banks = {QStringLiteral("小车.stk"), QStringLiteral("客车.stk"), QStringLiteral("货车.stk")};
+    constexpr int Questions = Bench::SeedQuestions;
+    const QStringList &banks = Bench::seedBanks();
 
     ProgressStore store;
     if (!store.available())
         return 1;
     QuestionBank bank;
-    const QHash<int, QString> fingerprints = Bench::seedProgress(banks, Questions, Answers, store, bank);
-    std::printf("store: %d answers over %lld banks, %d questions each\n", Answers, qlonglong(banks.size()), Questions);
+    const QHash<int, QString> fingerprints = Bench::seedProgress(store, bank);
 
     const QString name = banks.first();
     Bench::compare("topic practice counts", Questions, 20, [&] {

@@ -9,13 +9,24 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstdio>
+
 namespace Bench {
 
-// Makes the banks in the working folder, opens the first in `bank`, and fills `store` with
-// `answers` answers spread over the banks and 300 days. Returns each question's fingerprint.
-inline QHash<int, QString> seedProgress(const QStringList &banks, int questions, int answers, ProgressStore &store,
-                                       QuestionBank &bank)
+// What the progress benchmarks measure: 200 000 answers over 3 banks of 1 000 questions.
+constexpr int SeedQuestions = 1000, SeedAnswers = 200000;
+inline const QStringList &seedBanks()
 {
+    static const QStringList banks{QStringLiteral("小车.stk"), QStringLiteral("客车.stk"), QStringLiteral("货车.stk")};
+    return banks;
+}
+
+// Makes the banks in the working folder, opens the first in `bank`, and fills `store` with
+// the answers spread over the banks and 300 days. Returns each question's fingerprint.
+inline QHash<int, QString> seedProgress(ProgressStore &store, QuestionBank &bank)
+{
+    const QStringList &banks = seedBanks();
+    const int questions = SeedQuestions, answers = SeedAnswers;
     QList<Fixture::SampleQuestion> qs = Fixture::sampleQuestions(questions);
     for (auto &q : qs)
         q.text += QStringLiteral("\r\n驾驶机动车在道路上行驶，应当遵守交通信号。");
@@ -59,6 +70,7 @@ inline QHash<int, QString> seedProgress(const QStringList &banks, int questions,
                               " FROM answers WHERE correct = 0 GROUP BY bank, question"));
         db.commit();
     }
+    std::printf("store: %d answers over %lld banks, %d questions each\n", answers, qlonglong(banks.size()), questions);
     return fingerprints;
 }
 

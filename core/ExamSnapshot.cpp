@@ -3,12 +3,15 @@
 
 #include "core/QuestionBank.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,23 @@ std::optional<std::vector<int>> split(const QString &text)
 }
 
 } // namespace
+
+ExamSnapshot ExamSnapshot::ofPaper(const QString &exam, QuestionBank &bank, int current, int secondsUsed,
+                                   bool official)
+{
+    ExamSnapshot s;
+    s.exam = exam;
+    s.bank = bank.Path();
+    for (int i = 1; i <= bank.Count(); ++i) {
+        s.ids.push_back(bank.Item(i).ID);
+        s.answers.push_back(bank.Item(i).answer);
+    }
+    s.current = std::clamp(current, 1, std::max(1, bank.Count()));
+    s.secondsUsed = std::max(0, secondsUsed);
+    s.official = official;
+    s.savedAt = QDateTime::currentSecsSinceEpoch();
+    return s;
+}
 
 bool ExamSnapshot::fits(QuestionBank &bank, QString *why) const
 {

@@ -1,7 +1,8 @@
 // The login card of the full-simulation exam.
 #include "exam/ExamLoginCard.h"
 
-#include <QFontMetrics>
+#include "platform/messagebox.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +18,7 @@ ExamLoginCard::ExamLoginCard(QWidget *owner)
     setWindowTitle(QStringLiteral("明途学驾模拟考试版"));
     // The card's own width would make the window manager elide the title: widen it for the
     // title and keep its contents centred.
-    const int cardWidth = std::max(202, QFontMetrics(font()).horizontalAdvance(windowTitle()) + 140);
+    const int cardWidth = std::max(202, MessageBox::widthForTitle(*this));
     const int inset = (cardWidth - 202) / 2;
     setFixedSize(cardWidth, 191);
     setModal(true);

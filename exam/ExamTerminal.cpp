@@ -348,18 +348,8 @@ void ExamTerminal::saveExam()
 {
     if (phase_ != 1 || !clockTimer->isActive() || bank_.Count() == 0)
         return;
-    ExamSnapshot s;
-    s.exam = FullScreenExam;
-    s.bank = bank_.Path();
-    for (int i = 1; i <= bank_.Count(); ++i) {
-        s.ids.push_back(bank_.Item(i).ID);
-        s.answers.push_back(bank_.Item(i).answer);
-    }
-    s.current = std::clamp(current, 1, bank_.Count());
-    s.secondsUsed = int(std::max<qint64>(0, ExamRules::now() - startTime));
-    s.official = official_;
-    s.savedAt = QDateTime::currentSecsSinceEpoch();
-    ExamSnapshotStore().save(s);
+    ExamSnapshotStore().save(
+        ExamSnapshot::ofPaper(FullScreenExam, bank_, current, int(ExamRules::now() - startTime), official_));
     savedAt_ = ExamRules::now();
 }
 

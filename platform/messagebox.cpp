@@ -27,8 +27,7 @@ void fitCaption(QMessageBox &box)
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid)
         return;
-    const int width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 160;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+    grid->addItem(new QSpacerItem(MessageBox::widthForTitle(box), 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
 } // namespace
@@ -66,6 +65,12 @@ bool MessageBox::question(const QString &text, const QString &caption, QWidget *
     box.setTextFormat(Qt::PlainText);
     fitCaption(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+int MessageBox::widthForTitle(const QWidget &window)
+{
+    // Title bars often use a larger or bold font than the window's own.
+    return QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) * 3 / 2 + 160;
 }
 
 void MessageBox::startCapture()

@@ -27,6 +27,10 @@ public:
     static QStringList takeCaptured();
     static void setNextAnswer(Answer answer);
 
+    // The least width at which a window manager shows `window`'s title whole: the title's text
+    // and room for the title bar's icon, buttons and margins.
+    static int widthForTitle(const QWidget &window);
+
 private:
     static QString captionOr(const QString &caption);
 };

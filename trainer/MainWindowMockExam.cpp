@@ -98,18 +98,8 @@ void MainWindow::SaveMockExam()
 {
     if (!mockRunning_ || answerMode != 1)
         return;
-    ExamSnapshot s;
-    s.exam = MockExam;
-    s.bank = bank.Path();
-    for (int i = 1; i <= bank.Count(); ++i) {
-        s.ids.push_back(bank.Item(i).ID);
-        s.answers.push_back(bank.Item(i).answer);
-    }
-    s.current = std::clamp(current, 1, bank.Count());
-    s.secondsUsed = int(std::max<qint64>(0, MockExamClock::now() - examStart));
-    s.official = mockOfficial_;
-    s.savedAt = QDateTime::currentSecsSinceEpoch();
-    ExamSnapshotStore().save(s);
+    ExamSnapshotStore().save(
+        ExamSnapshot::ofPaper(MockExam, bank, current, int(MockExamClock::now() - examStart), mockOfficial_));
     mockSavedAt_ = MockExamClock::now();
 }
 

@@ -115,6 +115,16 @@ void makeBank(const QString &path, const QList<SampleQuestion> &questions, const
     c.db.commit();
 }
 
+SampleQuestion question(int kind, int answer, const QString &text, const QString &img)
+{
+    SampleQuestion q;
+    q.kind = kind;
+    q.answer = answer;
+    q.text = text;
+    q.img = img;
+    return q;
+}
+
 QList<SampleQuestion> sampleQuestions(int n)
 {
     QList<SampleQuestion> qs;

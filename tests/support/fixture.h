@@ -21,6 +21,9 @@ struct SampleQuestion
     int gong = 0;
 };
 
+// A question of the given kind (the bank's daanleixing), answer code, text and picture.
+SampleQuestion question(int kind, int answer, const QString &text, const QString &img = QString());
+
 // A temporary folder that becomes the working directory for the fixture's life, with an
 // empty mingtudata/ inside. The previous working directory comes back on destruction.
 class ProgramFolder

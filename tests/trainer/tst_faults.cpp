@@ -42,15 +42,6 @@ void damageBank(const QString &path, const QString &how)
     f.write(QByteArray(2 * pageSize, '\xa5'));
 }
 
-void writeImage(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage img(16, 12, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    if (!img.save(path))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // Makes a file read-only, even for root (immutable), until it goes out of scope.
 class ReadOnlyFile
 {
@@ -73,16 +64,6 @@ private:
     QString path_;
     bool on_ = false;
 };
-
-Fixture::SampleQuestion single(const QString &text, int answer, const QString &jiexi = QString())
-{
-    Fixture::SampleQuestion q;
-    q.kind = 1;
-    q.text = text;
-    q.answer = answer;
-    q.jiexi = jiexi;
-    return q;
-}
 
 } // namespace
 

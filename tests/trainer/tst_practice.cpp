@@ -22,15 +22,6 @@ using namespace TrainerFixture;
 
 namespace {
 
-Fixture::SampleQuestion single(int answer, const QString &text = QStringLiteral("单选题"))
-{
-    Fixture::SampleQuestion q;
-    q.kind = 1;
-    q.text = text;
-    q.answer = answer;
-    return q;
-}
-
 // Never moves on by itself unless a test asks for it.
 void slowNext(SysRecord &s)
 {

@@ -24,18 +24,9 @@
 #include <iterator>
 
 using namespace TrainerFixture;
+using Fixture::question;
 
 namespace {
-
-Fixture::SampleQuestion question(int kind, int answer, const QString &text, const QString &img = QString())
-{
-    Fixture::SampleQuestion q;
-    q.kind = kind;
-    q.answer = answer;
-    q.text = text;
-    q.img = img;
-    return q;
-}
 
 QList<Fixture::SampleQuestion> padded(QList<Fixture::SampleQuestion> qs, int n = 10)
 {

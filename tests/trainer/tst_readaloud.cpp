@@ -13,18 +13,9 @@
 #include <QWheelEvent>
 
 using namespace TrainerFixture;
+using Fixture::question;
 
 namespace {
-
-Fixture::SampleQuestion question(int kind, int answer, const QString &text, const QString &img = QString())
-{
-    Fixture::SampleQuestion q;
-    q.kind = kind;
-    q.answer = answer;
-    q.text = text;
-    q.img = img;
-    return q;
-}
 
 // 1 a choice with numbers, 2 true/false, 3 a choice in markup, then plain ones.
 QList<Fixture::SampleQuestion> questions()
