@@ -407,6 +407,18 @@ void printFigures(const QString &bank, const CueFigures &f)
                 qPrintable(f.runAnswer), qPrintable(f.runWhere));
 }
 
+bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool renderSvg(const QString &src, const QString &dest, QSize size)
 {
     QSvgRenderer svg(src);
@@ -425,7 +437,14 @@ bool renderSvg(const QString &src, const QString &dest, QSize size)
     QDir().mkpath(QFileInfo(dest).absolutePath());
     if (dest.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
         return image.convertToFormat(QImage::Format_RGB32).save(dest, "BMP");
-    return image.save(dest, nullptr, 92);
+    if (jpeg)
+        return image.save(dest, nullptr, 92);
+    // Compressed, and without an alpha channel where nothing is see-through: the same pixels
+    // in a small file that decodes about three times faster (the window backgrounds are
+    // decoded while the learner waits for the first question).
+    if (isOpaque(image))
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image.save(dest);
 }
 
 bool runScript(QSqlDatabase &db, const QString &schemaPath, QString *error)

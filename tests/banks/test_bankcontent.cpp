@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColor>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -333,6 +335,42 @@ private slots:
         const Run refused = mkdata(args);
         QVERIFY(refused.exitCode != 0);
         QVERIFY2(refused.output.contains(QStringLiteral("b.json#1: no chapter")), qPrintable(refused.output));
+    }
+
+    // Pictures are saved compressed, and without an alpha channel when nothing in them is
+    // see-through: the window backgrounds are decoded while the learner waits to start.
+    void picturesKeepTheirLookInSmallFiles_data()
+    {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<bool>("alphaChannel");
+        QTest::addColumn<int>("edgeAlpha"); // at the left edge, where the second row leaves a gap
+        QTest::newRow("opaque") << QByteArray("<rect width='300' height='200' fill='#3fa99b'/>") << false << 255;
+        QTest::newRow("see-through edge") << QByteArray("<rect x='10' width='290' height='200' fill='#3fa99b'/>") << true << 0;
+        QTest::newRow("half-transparent") << QByteArray("<rect width='300' height='200' fill='#3fa99b' fill-opacity='0.5'/>")
+                                          << true << 128;
+    }
+    void picturesKeepTheirLookInSmallFiles()
+    {
+        QFETCH(QByteArray, svg);
+        QFETCH(bool, alphaChannel);
+        QFETCH(int, edgeAlpha);
+        QTemporaryDir dir;
+        QFile source(dir.filePath(QStringLiteral("p.svg")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'>" + svg + "</svg>");
+        source.close();
+        const QString png = dir.filePath(QStringLiteral("p.png"));
+        const Run r = mkdata({QStringLiteral("svg"), source.fileName(), png, QStringLiteral("300"), QStringLiteral("200")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(300, 200));
+        QCOMPARE(image.hasAlphaChannel(), alphaChannel);
+        QVERIFY2(qAbs(qAlpha(image.pixel(5, 100)) - edgeAlpha) <= 1, qPrintable(QString::number(qAlpha(image.pixel(5, 100)))));
+        const QColor middle = QColor::fromRgba(image.pixel(150, 100));
+        QVERIFY2(qAbs(middle.red() - 0x3f) <= 2 && qAbs(middle.green() - 0xa9) <= 2 && qAbs(middle.blue() - 0x9b) <= 2,
+                 qPrintable(middle.name()));
+        // Uncompressed, these 300 × 200 pixels take 240 000 bytes.
+        QVERIFY2(QFileInfo(png).size() < 10000, qPrintable(QString::number(QFileInfo(png).size())));
     }
 };
 
