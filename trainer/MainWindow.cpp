@@ -32,7 +32,6 @@
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , sysRecord(std::make_unique<SysRecord>())
 {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(960, 594);
@@ -41,13 +40,14 @@ MainWindow::MainWindow(QWidget *parent)
     f.setPixelSize(12);
     setFont(f);
     BuildControls();
-    // The page loads in the web engine's own process while the rest of the window is built.
-    LoadPage();
     ConnectControls();
     BuildLearningControls();
     BuildStatsControls();
     BuildReadingControls();
 
+    // Made where it is filled: made first, its 2.4 MB took twice as long to fill here, after
+    // the web engine's start (measured by the start benchmark).
+    sysRecord = std::make_unique<SysRecord>();
     InitFreshSys(sysRecord.get());
     LoadSys(sysRecord.get());
     // Without a bank the window still opens, with an empty list, so the settings stay reachable.
@@ -67,6 +67,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::initialise()
 {
     skin.Load();
+    // The first mode's background is a large picture: it decodes while the page loads.
+    DecodeModeBackgroundAhead(2);
     ShowDesignPictures();
     lastMode = 100;
     rightCount = 0;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 struct ExamSnapshot;
@@ -187,6 +188,8 @@ public:
 
     // --- skin (MainWindowSkin.cpp) ---
     void ShowModeBackground(int mode);
+    // Starts decoding a mode's background on a worker thread, for ShowModeBackground to take.
+    void DecodeModeBackgroundAhead(int mode);
     void ResetAnswerButtons(int answer);
     void AnswerFeedback();
     // Loads a picture file into an image; a failure is reported and the old picture stays.
@@ -253,6 +256,7 @@ private:
     bool backgroundUsable_[4] = {false, false, false, false};
     bool backgroundFailureReported_ = false;
     QPixmap backgrounds_[4]; // decoded when their mode first shows
+    std::future<QImage> backgroundsDecoding_[4]; // decoded ahead on a worker thread
     QPixmap background_; // the mode's background, tiled behind the controls
     bool storeWarned_ = false; // the learner knows results cannot be saved
 

@@ -95,6 +95,14 @@ void MainWindow::BuildControls()
 
     // Content panels, all hidden but the practice page.
     practicePage = panel(this, "practicePage", QRect(2, 82, 958, 513));
+    questionScroll = named(new QScrollArea(practicePage), "questionScroll", QRect(-1, 3, 760, 265));
+    questionScroll->setFrameShape(QFrame::NoFrame);
+    questionView = new QuestionView;
+    questionView->setObjectName(QStringLiteral("questionView"));
+    questionView->setFixedSize(759, 260);
+    questionScroll->setWidget(questionView);
+    // The page loads in the web engine's own process while the rest of the window is built.
+    LoadPage();
     resultsPanel = panel(this, "resultsPanel", QRect(8, 90, 964, 434));
     errorCollection = named(new ErrorCollectionPanel(&bank, this), "errorCollection", QRect(8, 90, 569, 430));
     bankBrowser = named(new BankBrowserPanel(&bank, this), "bankBrowser", QRect(8, 87, 865, 434));
@@ -136,13 +144,6 @@ void MainWindow::BuildControls()
         i->setCursor(Qt::PointingHandCursor);
 
     // Practice page.
-    questionScroll = named(new QScrollArea(practicePage), "questionScroll", QRect(-1, 3, 760, 265));
-    questionScroll->setFrameShape(QFrame::NoFrame);
-    questionView = new QuestionView;
-    questionView->setObjectName(QStringLiteral("questionView"));
-    questionView->setFixedSize(759, 260);
-    questionScroll->setWidget(questionView);
-
     choicePanel = panel(practicePage, "choicePanel", QRect(7, 270, 337, 42));
     answerA = image(choicePanel, "answerA", QRect(8, 0, 59, 45), QStringLiteral("A"));
     answerB = image(choicePanel, "answerB", QRect(92, 0, 59, 45), QStringLiteral("B"));

@@ -6,6 +6,7 @@
 #include "platform/sound.h"
 #include "trainer/ImageControl.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 void MainWindow::BindSkinImages()
@@ -160,9 +161,23 @@ void MainWindow::BarImageDown(const SkinImage &s)
     LoadSkinPicture(s.image, s.pressed);
 }
 
+namespace {
+const char *const BackgroundKeys[4] = {"PIFU_shunxu", "PIFU_chubulianxi", "PIFU_nantilianxi", "PIFU_kaoshi"};
+} // namespace
+
+void MainWindow::DecodeModeBackgroundAhead(int mode)
+{
+    const int i = mode - 1;
+    if (i < 0 || i > 3 || !backgrounds_[i].isNull() || backgroundsDecoding_[i].valid())
+        return;
+    backgroundsDecoding_[i] = std::async(std::launch::async, [file = QFileInfo(skin.Get(QLatin1String(BackgroundKeys[i]))).absoluteFilePath()] {
+        return QImage(file);
+    });
+}
+
 void MainWindow::ShowModeBackground(int mode)
 {
-    static const char *const keys[4] = {"PIFU_shunxu", "PIFU_chubulianxi", "PIFU_nantilianxi", "PIFU_kaoshi"};
+    const char *const *keys = BackgroundKeys;
     const auto reportFailure = [this] {
         if (backgroundFailureReported_)
             return;
@@ -184,10 +199,14 @@ void MainWindow::ShowModeBackground(int mode)
     background_ = QPixmap();
     if (mode >= 1 && mode <= 4) {
         const int i = mode - 1;
-        if (backgrounds_[i].isNull() && backgroundUsable_[i]
-            && !backgrounds_[i].load(skin.Get(QLatin1String(keys[i])))) {
-            backgroundUsable_[i] = false;
-            reportFailure();
+        if (backgrounds_[i].isNull() && backgroundUsable_[i]) {
+            QImage image = backgroundsDecoding_[i].valid() ? backgroundsDecoding_[i].get()
+                                                           : QImage(skin.Get(QLatin1String(keys[i])));
+            backgrounds_[i] = QPixmap::fromImage(std::move(image));
+            if (backgrounds_[i].isNull()) {
+                backgroundUsable_[i] = false;
+                reportFailure();
+            }
         }
         background_ = backgrounds_[i];
     }

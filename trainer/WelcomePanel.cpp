@@ -102,7 +102,9 @@ QPixmap bannerPicture()
     p.fillRect(pix.rect(), g);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = p.font();
+    // Chinese in the Chinese face: the default face has no such glyphs, and its fallback is
+    // the Japanese one, which also costs the start two more fonts to open.
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(13);
     f.setBold(true);
     p.setFont(f);
@@ -132,15 +134,6 @@ WelcomePanel::WelcomePanel(QWidget *parent)
     big.setPixelSize(21);
     welcomeLabel->setFont(big);
     welcomeLabel->setStyleSheet(QStringLiteral("color: #0000ff;"));
-
-    browser = new QWebEngineView(this);
-    browser->setObjectName(QStringLiteral("browser"));
-    browser->setGeometry(10, 74, 953, 359);
-    auto *page = new WelcomePage(browser);
-    // Our own friendly page replaces the browser's error page (see pageLoading).
-    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    browser->setPage(page);
-    connect(page, &QWebEnginePage::loadingChanged, this, &WelcomePanel::pageLoading);
 
     const struct
     {
@@ -188,6 +181,24 @@ QUrl WelcomePanel::OfflinePage()
     return LocalPage(QStringLiteral("offline.htm"));
 }
 
+QWebEngineView *WelcomePanel::browser()
+{
+    // Made when first needed: a web view costs the start time of the web engine, and the
+    // panel is hidden until the learner opens it.
+    if (!browser_) {
+        browser_ = new QWebEngineView(this);
+        browser_->setObjectName(QStringLiteral("browser"));
+        browser_->setGeometry(10, 74, 953, 359);
+        auto *page = new WelcomePage(browser_);
+        // Our own friendly page replaces the browser's error page (see pageLoading).
+        page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        browser_->setPage(page);
+        connect(page, &QWebEnginePage::loadingChanged, this, &WelcomePanel::pageLoading);
+        browser_->show();
+    }
+    return browser_;
+}
+
 void WelcomePanel::loadWelcomePage()
 {
     loadTimer->stop();
@@ -199,6 +210,7 @@ void WelcomePanel::loadWelcomePage()
 void WelcomePanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    browser();
     if (homeDue_) {
         homeDue_ = false;
         showHome();
@@ -207,17 +219,17 @@ void WelcomePanel::showEvent(QShowEvent *event)
 
 void WelcomePanel::showHome()
 {
-    browser->load(WelcomeUrl());
+    browser()->load(WelcomeUrl());
 }
 
 void WelcomePanel::showTencentPage()
 {
-    browser->load(LocalPage(QStringLiteral("tengxunweibo.htm")));
+    browser()->load(LocalPage(QStringLiteral("tengxunweibo.htm")));
 }
 
 void WelcomePanel::showSinaPage()
 {
-    browser->load(LocalPage(QStringLiteral("xinlangweibo.htm")));
+    browser()->load(LocalPage(QStringLiteral("xinlangweibo.htm")));
 }
 
 void WelcomePanel::pageLoading(const QWebEngineLoadingInfo &info)
@@ -228,7 +240,7 @@ void WelcomePanel::pageLoading(const QWebEngineLoadingInfo &info)
         return;
     if (info.url().adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery) == OfflinePage())
         return;
-    browser->load(OfflinePage());
+    browser()->load(OfflinePage());
 }
 
 void WelcomePanel::mousePressEvent(QMouseEvent *event)

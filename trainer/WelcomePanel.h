@@ -34,8 +34,10 @@ public:
     // Bank logo and author line: opens the bank's link; an empty link does nothing.
     static void openBankLink(const QString &bankLink);
 
+    // The panel's web view, made when the panel first shows or loads a page.
+    QWebEngineView *browser();
+
     QLabel *welcomeLabel = nullptr;
-    QWebEngineView *browser = nullptr;
     QPushButton *homeButton = nullptr;
     QPushButton *tencentButton = nullptr;
     QPushButton *sinaButton = nullptr;
@@ -53,6 +55,7 @@ protected:
     void showEvent(class QShowEvent *event) override;
 
 private:
+    QWebEngineView *browser_ = nullptr;
     bool homeDue_ = false; // the welcome page waits for the panel to be shown
     void pageLoading(const QWebEngineLoadingInfo &info);
 };

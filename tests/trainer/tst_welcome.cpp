@@ -88,6 +88,25 @@ private slots:
                  QUrl(deadHostAddress() + QStringLiteral("/l/mingtuxuejia/index.php?t=Client2")));
     }
 
+    // A web view costs the start its web engine: the hidden panel makes none until it shows,
+    // even when its load timer has fired.
+    void browserMadeWhenThePanelFirstShows()
+    {
+        Fixture::ProgramFolder pf;
+        pf.copyData(QStringLiteral("mingtudata/offline.htm"));
+        useUnreachableHost(pf);
+        QWidget window;
+        auto *panel = new WelcomePanel(&window);
+        panel->hide();
+        window.show();
+        panel->loadWelcomePage();
+        QVERIFY(window.findChildren<QWebEngineView *>().isEmpty());
+        panel->show();
+        QCOMPARE(window.findChildren<QWebEngineView *>().size(), 1);
+        QVERIFY(panel->browser()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(panel->browser()->url(), WelcomePanel::OfflinePage(), PageTimeout);
+    }
+
     void init2LoadsTheWelcomePageAndOfflineShowsOurPage()
     {
         Fixture::ProgramFolder pf;
@@ -96,11 +115,11 @@ private slots:
         WelcomePanel panel;
         QVERIFY(panel.loadTimer->isActive());
         QCOMPARE(panel.loadTimer->interval(), 1000);
-        QVERIFY(panel.browser->url().isEmpty());
+        QVERIFY(panel.browser()->url().isEmpty());
         panel.show();
         QTRY_VERIFY(!panel.loadTimer->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(panel.browser->url(), WelcomePanel::OfflinePage(), PageTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser), QStringLiteral("暂时打不开网页 · 明途学驾"),
+        QTRY_COMPARE_WITH_TIMEOUT(panel.browser()->url(), WelcomePanel::OfflinePage(), PageTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser()), QStringLiteral("暂时打不开网页 · 明途学驾"),
                                   PageTimeout);
     }
 
@@ -125,9 +144,9 @@ private slots:
         panel.loadTimer->stop();
         panel.show();
         QTest::mouseClick(panel.findChild<QPushButton *>(button), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser), title, PageTimeout);
-        QCOMPARE(panel.browser->url(), QUrl::fromLocalFile(pf.file(QStringLiteral("mingtudata/") + page)));
-        QVERIFY(panel.browser->url().toLocalFile().startsWith(pf.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser()), title, PageTimeout);
+        QCOMPARE(panel.browser()->url(), QUrl::fromLocalFile(pf.file(QStringLiteral("mingtudata/") + page)));
+        QVERIFY(panel.browser()->url().toLocalFile().startsWith(pf.path()));
     }
 
     void missingLocalPageShowsOurPage()
@@ -139,8 +158,8 @@ private slots:
         panel.loadTimer->stop();
         panel.show();
         QTest::mouseClick(panel.sinaButton, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(panel.browser->url(), WelcomePanel::OfflinePage(), PageTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser), QStringLiteral("暂时打不开网页 · 明途学驾"),
+        QTRY_COMPARE_WITH_TIMEOUT(panel.browser()->url(), WelcomePanel::OfflinePage(), PageTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(titleOf(panel.browser()), QStringLiteral("暂时打不开网页 · 明途学驾"),
                                   PageTimeout);
     }
 
@@ -153,25 +172,25 @@ private slots:
         panel.loadTimer->stop();
         panel.show();
         panel.showTencentPage();
-        QTRY_VERIFY_WITH_TIMEOUT(!titleOf(panel.browser).isEmpty()
-                                     && titleOf(panel.browser).contains(QStringLiteral("腾讯微博")),
+        QTRY_VERIFY_WITH_TIMEOUT(!titleOf(panel.browser()).isEmpty()
+                                     && titleOf(panel.browser()).contains(QStringLiteral("腾讯微博")),
                                  PageTimeout);
-        const QUrl local = panel.browser->url();
+        const QUrl local = panel.browser()->url();
         const QUrl link(QStringLiteral("http://www.mingtuxuejia.com/"));
         // The click's load ends either way: stopped when refused, failed or done when the page
         // went to the network. Waiting for its end, the test can neither pass early nor sleep.
         std::optional<QWebEngineLoadingInfo::LoadStatus> linkLoadEnd;
-        QObject::connect(panel.browser->page(), &QWebEnginePage::loadingChanged, &panel,
+        QObject::connect(panel.browser()->page(), &QWebEnginePage::loadingChanged, &panel,
                          [&](const QWebEngineLoadingInfo &info) {
                              if (info.url() == link && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                                  linkLoadEnd = info.status();
                          });
-        panel.browser->page()->runJavaScript(
+        panel.browser()->page()->runJavaScript(
             QStringLiteral("document.querySelector('a[href^=\"http\"]').click();"));
         QTRY_COMPARE_WITH_TIMEOUT(opened, QList<QUrl>{link}, PageTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(linkLoadEnd.has_value(), PageTimeout);
         QCOMPARE(*linkLoadEnd, QWebEngineLoadingInfo::LoadStoppedStatus); // refused before any request
-        QCOMPARE(panel.browser->url(), local);
+        QCOMPARE(panel.browser()->url(), local);
     }
 
     void bannerOpensTheBannerLink()
