@@ -151,9 +151,16 @@ void run(int size)
     const double quiet = Bench::compare("hand-in, 100 entries", size, 15,
                                         [&] { for (int i = 1; i <= bank.Count(); ++i) bank.Judge(i); }, handIn);
     if (!Bench::skipped("hand-in, 100 entries")) {
-        // The same hand-in while another program writes to the disk without its cache.
+        // The same hand-in while another program writes to the disk without its cache, against
+        // the least any durable commit costs there: one counter in one transaction.
+        const auto oneCounter = [&] {
+            QuestionBank::Batch batch(bank);
+            bank.Judge(1);
+            batch.commit();
+        };
         BusyDisk busy;
-        const double loaded = Bench::report("hand-in, 100 entries, disk busy", size, 15, handIn);
+        const double loaded = Bench::compare("hand-in, 100 entries, disk busy", size, 15, oneCounter, handIn);
+        std::printf("  (baseline: one counter in one transaction)\n");
         std::printf("  disk busy against quiet: %.1f us against %.1f us, ratio %.2f\n", loaded, quiet, loaded / quiet);
     }
 
