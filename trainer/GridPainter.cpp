@@ -24,20 +24,24 @@ const QColor GridPainter::GreenFill(168, 224, 168);
 
 GridPainter::GridPainter()
     : painted_(size_t(MinCells) + 1, blankLook())
-    , numbers_(size_t(MinCells) + 1)
 {
-    // 13 points, made smaller where a longer number would not fit its cell.
+}
+
+const QFont &GridPainter::numberFont(int digits)
+{
+    // 13 points, made smaller where a longer number would not fit its cell; measured when
+    // first needed, as each size opens a font.
+    QFont &f = fonts_[digits];
+    if (fontFitted_[digits])
+        return f;
     const QImage device(1, 1, QImage::Format_RGB32); // measured as painted: on an image
     const int room = CellWidth - NumberOffset - 1;
-    for (int digits = 1; digits <= 6; ++digits) {
-        QFont f;
-        f.setPointSize(13);
-        const QString widest(digits, QLatin1Char('8'));
-        while (f.pointSize() > 7 && QFontMetrics(f, &device).horizontalAdvance(widest) > room)
-            f.setPointSize(f.pointSize() - 1);
-        fonts_[digits] = f;
-    }
-    fonts_[0] = fonts_[1];
+    f.setPointSize(13);
+    const QString widest(std::max(digits, 1), QLatin1Char('8'));
+    while (f.pointSize() > 7 && QFontMetrics(f, &device).horizontalAdvance(widest) > room)
+        f.setPointSize(f.pointSize() - 1);
+    fontFitted_[digits] = true;
+    return f;
 }
 
 QRect GridPainter::cellRect(int n)
@@ -115,7 +119,7 @@ void GridPainter::paint(QPainter &p, int n, const Look &look)
     p.fillRect(cell.left(), cell.top(), 1, CellHeight, Black);
     if (look.number) {
         const int digits = int(QString::number(n).size());
-        p.setFont(fonts_[digits]);
+        p.setFont(numberFont(digits));
         p.setPen(QColor(look.number));
         p.drawStaticText(QPointF(cell.left() + NumberOffset, cell.top() + NumberOffset), numberText(n));
     }

@@ -68,10 +68,12 @@ private:
     Look lookOf(int n) const;
     void paint(QPainter &p, int n, const Look &look);
     const QStaticText &numberText(int n);
+    const QFont &numberFont(int digits);
 
     std::vector<Look> painted_; // index = cell number; what the grid shows (blank past the end)
     std::vector<QStaticText> numbers_;
-    QFont fonts_[7];  // by digit count, shrunk to fit a cell
+    QFont fonts_[7]; // by digit count, shrunk to fit a cell
+    bool fontFitted_[7] = {};
     int extent_ = 0;  // the last cell that may be shown
     QImage image_;    // image()'s picture, brought up to date on demand
     QRect imageDirty_;
