@@ -219,7 +219,7 @@ void startup()
     makeLargeBankFolder(20000);
     // Runs by turns, so the three see the same load.
     std::vector<double> bare, stockMs, largeMs;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 11; ++i) {
         bare.push_back(runChild(QStringLiteral("--bare"), stock.path()));
         stockMs.push_back(runChild(QStringLiteral("--startup"), stock.path()));
         largeMs.push_back(runChild(QStringLiteral("--startup"), large.path()));
