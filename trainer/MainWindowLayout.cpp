@@ -222,7 +222,9 @@ void MainWindow::BuildControls()
     loadingTimer = timer(this, "loadingTimer", 1000, true);
     hoverTimer = timer(this, "hoverTimer", 5000, false);
     commandLineExamTimer = timer(this, "commandLineExamTimer", 1300, false);
-    firstModeTimer = timer(this, "firstModeTimer", 15, false);
+    // The first mode starts once the page-loaded handler has returned: at the next turn of the
+    // event loop, with no wait (15 ms was the shortest timer of the old system, not a pause).
+    firstModeTimer = timer(this, "firstModeTimer", 0, false);
     welcomeTimer = welcomePanel->loadTimer; // the welcome panel loads its page on its own timer
     repaintTimer = timer(this, "repaintTimer", 2, true);
 
