@@ -45,8 +45,9 @@ MainWindow::MainWindow(QWidget *parent)
     BuildStatsControls();
     BuildReadingControls();
 
-    // Made where it is filled: made first, its 2.4 MB took twice as long to fill here, after
-    // the web engine's start (measured by the start benchmark).
+    // Made here, after the web engine has started its helper processes: starting them
+    // write-protects the memory this process already holds, so 2.4 MB made earlier fault page
+    // by page when filled (twice the time, measured by the start benchmark).
     sysRecord = std::make_unique<SysRecord>();
     InitFreshSys(sysRecord.get());
     LoadSys(sysRecord.get());

@@ -170,14 +170,12 @@ void MainWindow::DecodeModeBackgroundAhead(int mode)
     const int i = mode - 1;
     if (i < 0 || i > 3 || !backgrounds_[i].isNull() || backgroundsDecoding_[i].valid())
         return;
-    backgroundsDecoding_[i] = std::async(std::launch::async, [file = QFileInfo(skin.Get(QLatin1String(BackgroundKeys[i]))).absoluteFilePath()] {
-        return QImage(file);
-    });
+    const QString file = QFileInfo(skin.Get(QLatin1String(BackgroundKeys[i]))).absoluteFilePath();
+    backgroundsDecoding_[i] = std::async(std::launch::async, [file] { return QImage(file); });
 }
 
 void MainWindow::ShowModeBackground(int mode)
 {
-    const char *const *keys = BackgroundKeys;
     const auto reportFailure = [this] {
         if (backgroundFailureReported_)
             return;
@@ -189,7 +187,7 @@ void MainWindow::ShowModeBackground(int mode)
         // All four are checked at the first mode, as before, but by their headers only: each is a
         // large picture, and a start shows just one of them.
         for (int i = 0; i < 4; ++i) {
-            if (!QImageReader(skin.Get(QLatin1String(keys[i]))).canRead()) {
+            if (!QImageReader(skin.Get(QLatin1String(BackgroundKeys[i]))).canRead()) {
                 reportFailure();
                 break;
             }
@@ -201,7 +199,7 @@ void MainWindow::ShowModeBackground(int mode)
         const int i = mode - 1;
         if (backgrounds_[i].isNull() && backgroundUsable_[i]) {
             QImage image = backgroundsDecoding_[i].valid() ? backgroundsDecoding_[i].get()
-                                                           : QImage(skin.Get(QLatin1String(keys[i])));
+                                                           : QImage(skin.Get(QLatin1String(BackgroundKeys[i])));
             backgrounds_[i] = QPixmap::fromImage(std::move(image));
             if (backgrounds_[i].isNull()) {
                 backgroundUsable_[i] = false;
