@@ -16,6 +16,7 @@
 #include "trainer/ImageControl.h"
 #include "trainer/MockExamClock.h"
 #include "trainer/QuestionView.h"
+#include "trainer/WelcomePanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 using TrainerFixture::Folder;
 
@@ -213,6 +215,18 @@ private slots:
         form->showErrorCollection(); // leaving the exam stops its clock
         QVERIFY(!form->examClock->isActive());
         QVERIFY(!form->countdownLabel->isVisible());
+    }
+
+    // Each web view costs memory and start time: the window starts with the question's alone,
+    // and 关于 adds the welcome page's when it first shows.
+    void webViewsMadeWhenShown()
+    {
+        Folder folder(Fixture::sampleQuestions(5));
+        auto form = TrainerFixture::openForm();
+        QCOMPARE(form->findChildren<QWebEngineView *>(), QList<QWebEngineView *>{form->questionView});
+        QTest::mouseClick(form->aboutTile, Qt::LeftButton);
+        QTRY_VERIFY(form->welcomePanel->isVisible());
+        QCOMPARE(form->findChildren<QWebEngineView *>().size(), 2);
     }
 
     void bankBrowserListsAndSearches()
