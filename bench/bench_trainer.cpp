@@ -8,12 +8,14 @@
 #include "core/SysRecord.h"
 #include "tests/support/fixture.h"
 #include "trainer/GridView.h"
+#include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
 #include "trainer/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -112,9 +114,42 @@ bool waitRendered(MainWindow &form)
     return spy.wait(60000) || spy.count() > 0;
 }
 
+// Runs the event loop for a while, as a learner's pauses do.
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A learner's session, quickly: thirty answers in each practice mode and the mock exam, the
+// paper handed in, then every panel opened, and the welcome page (关于) last when asked.
+void useEverything(MainWindow &form, bool about)
+{
+    for (void (MainWindow::*start)() : {&MainWindow::startSequentialPractice, &MainWindow::startInitialPractice,
+                                        &MainWindow::startDifficultPractice, &MainWindow::startMockExam}) {
+        (form.*start)();
+        pause(300);
+        for (int i = 0; i < 30; ++i) {
+            form.Answer(1 + i % 4);
+            form.nextQuestion();
+            pause(20);
+        }
+    }
+    form.handIn();
+    for (const char *tile : {"errorCollectionTile", "bankBrowserTile", "topicTile", "statsTile", "aboutTile"}) {
+        if (!about && QLatin1String(tile) == QLatin1String("aboutTile"))
+            break;
+        emit form.findChild<ImageControl *>(QLatin1String(tile))->clicked();
+        pause(1000);
+    }
+}
+
 // After the window has settled (its welcome timer included), prints the memory of the
-// process tree instead of the time.
+// process tree instead of the time; after a session of use first, when asked.
 bool memoryMode = false;
+MainWindow *usedForm = nullptr;
+bool usedAbout = false;
 
 void reportAndExit()
 {
@@ -123,7 +158,10 @@ void reportAndExit()
         QCoreApplication::exit(0);
         return;
     }
-    QTimer::singleShot(8000, [] {
+    QTimer::singleShot(0, [] {
+        if (usedForm)
+            useEverything(*usedForm, usedAbout);
+        pause(8000);
         const auto [pss, count] = pssOfProcessTree();
         std::printf("%ld %d\n", pss, count);
         QCoreApplication::exit(0);
@@ -131,11 +169,13 @@ void reportAndExit()
 }
 
 // Child mode: start like the program does in the given folder and report when entry 1 is shown.
-int startupChild(const QString &folder)
+int startupChild(const QString &folder, bool use = false)
 {
     QDir::setCurrent(folder);
     MessageBox::startCapture();
     MainWindow form;
+    if (use)
+        usedForm = &form;
     bool once = false;
     QObject::connect(form.questionView, &QuestionView::rendered, [&once] {
         if (!once)
@@ -241,6 +281,21 @@ void startup()
     std::printf("%-34s %6s  baseline %8.1f MB (bare web view, %d processes)  new %8.1f MB (%d processes)  ratio %.3f\n",
                 "PSS sum 8 s after first question", "stock", median(barePss), bareCount, median(trainerPss),
                 trainerCount, median(trainerPss) / median(barePss));
+    for (const auto &[mode, name] : {std::pair{"--used-memory", "PSS sum after a session of use"},
+                                     std::pair{"--used-about-memory", "the same session, then 关于"}}) {
+        std::vector<double> usedPss;
+        int usedCount = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QList<QByteArray> u = childOutput(QLatin1String(mode), stock.path()).split(' ');
+            if (u.size() != 2)
+                return;
+            usedPss.push_back(u[0].toDouble() / 1024);
+            usedCount = u[1].toInt();
+        }
+        std::printf("%-34s %6s  baseline %8.1f MB (bare web view, %d processes)  new %8.1f MB (%d processes)  ratio %.3f\n",
+                    name, "stock", median(barePss), bareCount, median(usedPss), usedCount,
+                    median(usedPss) / median(barePss));
+    }
     const double b = median(bare), s = median(stockMs), l = median(largeMs);
     std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms  ratio %.3f\n",
                 "start to first question", "stock", b, s, s / b);
@@ -318,6 +373,9 @@ int main(int argc, char **argv)
     memoryMode = argc == 3 && QByteArray(argv[1]).endsWith("-memory");
     if (argc == 3 && QByteArray(argv[1]) == "--startup-memory")
         return startupChild(QString::fromLocal8Bit(argv[2]));
+    usedAbout = argc == 3 && QByteArray(argv[1]) == "--used-about-memory";
+    if (argc == 3 && (QByteArray(argv[1]) == "--used-memory" || usedAbout))
+        return startupChild(QString::fromLocal8Bit(argv[2]), true);
     if (argc == 3 && QByteArray(argv[1]) == "--bare-memory")
         return bareViewChild(QString::fromLocal8Bit(argv[2]));
 
