@@ -255,9 +255,9 @@ private:
     bool backgroundsChecked_ = false;
     bool backgroundUsable_[4] = {false, false, false, false};
     bool backgroundFailureReported_ = false;
-    QPixmap backgrounds_[4]; // decoded when their mode first shows
     std::future<QImage> backgroundsDecoding_[4]; // decoded ahead on a worker thread
     QPixmap background_; // the mode's background, tiled behind the controls
+    int backgroundMode_ = 0; // whose background_ is, 0 for none
     bool storeWarned_ = false; // the learner knows results cannot be saved
 
     // MainWindowMockExam.cpp: the mock exam under 官方考试规则, and its saved state.

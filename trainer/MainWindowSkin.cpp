@@ -168,7 +168,7 @@ const char *const BackgroundKeys[4] = {"PIFU_shunxu", "PIFU_chubulianxi", "PIFU_
 void MainWindow::DecodeModeBackgroundAhead(int mode)
 {
     const int i = mode - 1;
-    if (i < 0 || i > 3 || !backgrounds_[i].isNull() || backgroundsDecoding_[i].valid())
+    if (i < 0 || i > 3 || backgroundMode_ == mode || backgroundsDecoding_[i].valid())
         return;
     const QString file = QFileInfo(skin.Get(QLatin1String(BackgroundKeys[i]))).absoluteFilePath();
     backgroundsDecoding_[i] = std::async(std::launch::async, [file] { return QImage(file); });
@@ -194,19 +194,21 @@ void MainWindow::ShowModeBackground(int mode)
             backgroundUsable_[i] = true;
         }
     }
-    background_ = QPixmap();
-    if (mode >= 1 && mode <= 4) {
-        const int i = mode - 1;
-        if (backgrounds_[i].isNull() && backgroundUsable_[i]) {
-            QImage image = backgroundsDecoding_[i].valid() ? backgroundsDecoding_[i].get()
-                                                           : QImage(skin.Get(QLatin1String(BackgroundKeys[i])));
-            backgrounds_[i] = QPixmap::fromImage(std::move(image));
-            if (backgrounds_[i].isNull()) {
-                backgroundUsable_[i] = false;
-                reportFailure();
-            }
+    // Only the background on show stays decoded: each is 2.3 MB, and a mode's start can spare
+    // the few milliseconds of decoding its own again.
+    const int i = mode - 1;
+    if (i < 0 || i > 3 || !backgroundUsable_[i]) {
+        background_ = QPixmap();
+        backgroundMode_ = 0;
+    } else if (backgroundMode_ != mode) {
+        QImage image = backgroundsDecoding_[i].valid() ? backgroundsDecoding_[i].get()
+                                                       : QImage(skin.Get(QLatin1String(BackgroundKeys[i])));
+        background_ = QPixmap::fromImage(std::move(image));
+        backgroundMode_ = background_.isNull() ? 0 : mode;
+        if (background_.isNull()) {
+            backgroundUsable_[i] = false;
+            reportFailure();
         }
-        background_ = backgrounds_[i];
     }
     update();
 }
