@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     const QString name = banks.first();
     const TopicSummary::Inputs in = TopicSummary::read(bank, &store);
     const QHash<int, std::vector<bool>> history =
-        StudyRecord::answerHistory(store, name, StudyRecord::fingerprints(in.outline));
+        StudyRecord::answerHistory(in.stats, StudyRecord::fingerprints(in.outline));
     const std::vector<Readiness::Question> input = StudyRecord::readinessInput(bank, in, history, false);
     const QHash<int, QString> currentTexts = StudyRecord::fingerprints(in.outline);
     Bench::report("fingerprints", Questions, 10, [&] { StudyRecord::fingerprints(in.outline); });
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
             for (QChar c : q.value(2).toString())
                 h.push_back(c != QLatin1Char('0'));
         }
-    }, [&] { StudyRecord::answerHistory(store, name, currentTexts); });
+    }, [&] { StudyRecord::answerHistory(store.questionStats(name), currentTexts); });
     Readiness::Estimate e;
     Bench::report("readiness estimate alone", Questions, 50, [&] { e = Readiness::estimate(input); });
     std::printf("  %d answers: mean %.1f, 80%% %d-%d, P(>=90) %.2f, raise %s\n", e.answers, e.mean, e.low, e.high,
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
                    [&] { TopicSummary::summarise(TopicSummary::read(bank, &store), {}); },
                    [&] {
                        const TopicSummary::Inputs fresh = TopicSummary::read(bank, &store);
-                       const auto h = StudyRecord::answerHistory(store, name, StudyRecord::fingerprints(fresh.outline));
+                       const auto h = StudyRecord::answerHistory(fresh.stats, StudyRecord::fingerprints(fresh.outline));
                        Readiness::estimate(StudyRecord::readinessInput(bank, fresh, h, false));
                    });
     Bench::report("official-rules input+estimate", Questions, 20, [&] {
@@ -113,9 +113,9 @@ int main(int argc, char **argv)
     oldStore.available();
     std::printf("first open, up to date vs from before   up to date %8.1f ms  from before %8.1f ms\n", nowMs,
                 opening.nsecsElapsed() / 1e6);
-    const auto after = StudyRecord::answerHistory(oldStore, name, currentTexts);
+    const auto after = StudyRecord::answerHistory(oldStore.questionStats(name), currentTexts);
     std::printf("  the rebuilt histories %s the kept ones\n",
-                after == StudyRecord::answerHistory(store, name, currentTexts) ? "match" : "DIFFER FROM");
+                after == StudyRecord::answerHistory(store.questionStats(name), currentTexts) ? "match" : "DIFFER FROM");
     if (argc > 1) // a picture of the panel, for a look without the whole program
         panel.grab().save(QString::fromLocal8Bit(argv[1]));
     return 0;

@@ -46,12 +46,11 @@ QHash<int, QString> fingerprints(const std::vector<Question> &outline)
     return out;
 }
 
-QHash<int, std::vector<bool>> answerHistory(ProgressStore &store, const QString &bank,
+QHash<int, std::vector<bool>> answerHistory(const QHash<int, ProgressStore::QuestionStats> &stats,
                                             const QHash<int, QString> &current)
 {
     // The totals keep each question's answers to its latest text: one row per question.
     QHash<int, std::vector<bool>> out;
-    const QHash<int, ProgressStore::QuestionStats> stats = store.questionStats(bank);
     for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
         const auto found = current.constFind(it.key());
         if (found == current.constEnd() || *found != it->fingerprint || it->history.isEmpty())

@@ -16,9 +16,10 @@ class QuestionBank;
 
 namespace StudyRecord {
 
-// Each question's answers since its text last changed, oldest first; a question whose text
+// Each question's answers since its text last changed, oldest first, from the bank's totals
+// (ProgressStore::questionStats, which TopicSummary::read already holds); a question whose text
 // differs from the one answered has none.
-QHash<int, std::vector<bool>> answerHistory(ProgressStore &store, const QString &bank,
+QHash<int, std::vector<bool>> answerHistory(const QHash<int, ProgressStore::QuestionStats> &stats,
                                             const QHash<int, QString> &fingerprints);
 
 // The fingerprints of the questions as they stand.

@@ -168,9 +168,7 @@ void StatsPanel::refresh(QuestionBank &bank, ProgressStore *store, int paperSize
     store_ = store;
     const QString name = ProgressStore::bankName(bank.Path());
     const TopicSummary::Inputs in = TopicSummary::read(bank, store);
-    QHash<int, std::vector<bool>> history;
-    if (store)
-        history = StudyRecord::answerHistory(*store, name, StudyRecord::fingerprints(in.outline));
+    const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in.stats, StudyRecord::fingerprints(in.outline));
 
     int seen = 0, answers = 0, right = 0;
     for (const auto &h : history) {
@@ -342,7 +340,7 @@ void StatsPanel::exportCsv()
     const QString summaryPath = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-每题汇总.csv");
     const bool ok = StudyRecord::exportAnswerLog(*store_, name, path)
         && StudyRecord::exportQuestionSummary(
-            in, StudyRecord::answerHistory(*store_, name, StudyRecord::fingerprints(in.outline)), summaryPath);
+            in, StudyRecord::answerHistory(in.stats, StudyRecord::fingerprints(in.outline)), summaryPath);
     MessageBox::information(ok ? QStringLiteral("已导出：\n%1\n%2").arg(path, summaryPath)
                                : QStringLiteral("无法写入 %1").arg(path),
                             QString(), this);

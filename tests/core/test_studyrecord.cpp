@@ -53,7 +53,7 @@ private slots:
         store.recordAnswer(bankFile, 1, fps.value(1), 1, true, ProgressStore::Mode::Review);
         store.recordAnswer(bankFile, 2, QStringLiteral("old text"), 1, true, ProgressStore::Mode::Practice);
         store.recordAnswer(QStringLiteral("客车.stk"), 3, fps.value(3), 1, true, ProgressStore::Mode::Practice);
-        const auto history = StudyRecord::answerHistory(store, bankFile, fps);
+        const auto history = StudyRecord::answerHistory(store.questionStats(bankFile), fps);
         QCOMPARE(history.value(1), (std::vector<bool>{false, true}));
         QVERIFY(!history.contains(2));
         QVERIFY(!history.contains(3));
@@ -119,7 +119,7 @@ private slots:
 
         const TopicSummary::Inputs in = TopicSummary::read(bank, &store);
         const QString summary = pf.file(QStringLiteral("summary.csv"));
-        QVERIFY(StudyRecord::exportQuestionSummary(in, StudyRecord::answerHistory(store, bankFile, fps), summary));
+        QVERIFY(StudyRecord::exportQuestionSummary(in, StudyRecord::answerHistory(store.questionStats(bankFile), fps), summary));
         const QByteArray bytes = readAll(summary);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

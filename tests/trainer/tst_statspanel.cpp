@@ -38,13 +38,21 @@ QString labelText(StatsPanel &panel, const char *name)
     return label ? label->text() : QString();
 }
 
-// 120 tagged questions: IDs 1-60 标志, 61-120 记分.
-void makeTaggedBank()
+// A program folder with 120 tagged questions (IDs 1-60 标志, 61-120 记分), the bank open, and
+// an empty progress store.
+struct TaggedBank
 {
-    Fixture::makeBank(bankFile, Fixture::sampleQuestions(120));
-    Fixture::exec(bankFile, QStringLiteral("INSERT OR REPLACE INTO fenlei(ID, zhangjie, zhuanti) SELECT ID, 1 + ID % 4,"
-                                           " CASE WHEN ID <= 60 THEN '标志' ELSE '记分' END FROM tiku"));
-}
+    TaggedBank()
+    {
+        Fixture::makeBank(bankFile, Fixture::sampleQuestions(120));
+        Fixture::exec(bankFile, QStringLiteral("INSERT OR REPLACE INTO fenlei(ID, zhangjie, zhuanti) SELECT ID, 1 + ID % 4,"
+                                               " CASE WHEN ID <= 60 THEN '标志' ELSE '记分' END FROM tiku"));
+        bank.Open(bankFile);
+    }
+    Fixture::ProgramFolder pf;
+    QuestionBank bank;
+    ProgressStore store;
+};
 } // namespace
 
 class TestStatsPanel : public QObject
@@ -58,11 +66,9 @@ private slots:
     // Zeros, the not-enough-data text and charts with axes and a labelled zero bar.
     void emptyStoreShowsZeros()
     {
-        Fixture::ProgramFolder pf;
-        makeTaggedBank();
-        QuestionBank bank;
-        bank.Open(bankFile);
-        ProgressStore store;
+        TaggedBank t;
+        QuestionBank &bank = t.bank;
+        ProgressStore &store = t.store;
         StatsPanel panel;
         panel.resize(950, 434);
         panel.refresh(bank, &store, 100, false);
@@ -81,11 +87,9 @@ private slots:
     // exam scores and the export of both CSV files.
     void seededStore()
     {
-        Fixture::ProgramFolder pf;
-        makeTaggedBank();
-        QuestionBank bank;
-        bank.Open(bankFile);
-        ProgressStore store;
+        TaggedBank t;
+        QuestionBank &bank = t.bank;
+        ProgressStore &store = t.store;
         const QHash<int, QString> fps = StudyRecord::fingerprints(bank.Outline());
         for (int round = 0; round < 2; ++round) {
             for (int id = 1; id <= 120; ++id) // 标志 always right, 记分 right one time in three
@@ -122,10 +126,10 @@ private slots:
         QVERIFY(scores);
         QCOMPARE(scores->at(1).y(), 93.0);
 
-        const QString log = pf.file(QStringLiteral("log.csv"));
+        const QString log = t.pf.file(QStringLiteral("log.csv"));
         FileDialog::setNextFileName(log);
         panel.findChild<QPushButton *>(QStringLiteral("exportButton"))->click();
-        QFile logFile(log), summary(pf.file(QStringLiteral("log-每题汇总.csv")));
+        QFile logFile(log), summary(t.pf.file(QStringLiteral("log-每题汇总.csv")));
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         QVERIFY(logFile.readAll().startsWith("\xEF\xBB\xBF时间"));
         QVERIFY(summary.open(QIODevice::ReadOnly));
@@ -137,11 +141,9 @@ private slots:
     // own bar: names squeezed into one bar's width came out cut.
     void dayAxisNamesEveryFifthDay()
     {
-        Fixture::ProgramFolder pf;
-        makeTaggedBank();
-        QuestionBank bank;
-        bank.Open(bankFile);
-        ProgressStore store;
+        TaggedBank t;
+        QuestionBank &bank = t.bank;
+        ProgressStore &store = t.store;
         StatsPanel panel;
         panel.refresh(bank, &store, 100, false);
         QChart *days = chartOf(panel, "dayChart");
@@ -178,11 +180,9 @@ private slots:
     void chartsTakeSkinColours()
     {
         QFETCH(bool, skinHasColours);
-        Fixture::ProgramFolder pf;
-        makeTaggedBank();
-        QuestionBank bank;
-        bank.Open(bankFile);
-        ProgressStore store;
+        TaggedBank t;
+        QuestionBank &bank = t.bank;
+        ProgressStore &store = t.store;
         SkinTable skin;
         skin.AddLine(QByteArrayLiteral("str_xuanze=\"x\""));
         if (skinHasColours) {
