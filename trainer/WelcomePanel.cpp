@@ -3,10 +3,10 @@
 
 #include "platform/appconfig.h"
 #include "platform/desktop.h"
+#include "trainer/BannerArt.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -94,28 +94,12 @@ private:
 
 QPixmap bannerPicture()
 {
-    QPixmap pix(729, 25);
-    QPainter p(&pix);
-    QLinearGradient g(0, 0, 729, 0);
-    g.setColorAt(0, QColor(0x1d, 0x5e, 0x56));
-    g.setColorAt(1, QColor(0x3f, 0xa9, 0x9b));
-    p.fillRect(pix.rect(), g);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    // Chinese in the Chinese face: the default face has no such glyphs, and its fallback is
-    // the Japanese one, which also costs the start two more fonts to open.
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0xff, 0xe0, 0x82));
-    p.drawText(QRect(12, 0, 200, 25), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("明途学驾"));
-    f.setBold(false);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(90, 0, 620, 25), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("最新科目一题库 · 模拟考试 · 学车心得，点这里访问明途学驾网站 »"));
-    return pix;
+    // The shipped picture; a folder without it gets the same banner drawn.
+    QPixmap shipped;
+    if (shipped.load(QString::fromLatin1(BannerArt::File))
+        && shipped.size() == QSize(BannerArt::Width, BannerArt::Height))
+        return shipped;
+    return QPixmap::fromImage(BannerArt::draw());
 }
 
 } // namespace
@@ -272,7 +256,7 @@ WelcomeBanner::WelcomeBanner(QWidget *parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("mage"));
-    setFixedSize(729, 25);
+    setFixedSize(BannerArt::Width, BannerArt::Height);
     setPixmap(bannerPicture());
     setCursor(Qt::PointingHandCursor);
     setToolTip(WelcomePanel::BannerUrl().toString());

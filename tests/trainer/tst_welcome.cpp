@@ -1,11 +1,13 @@
 // Tests of the welcome web panel, the banner and the bank-link click.
 #include "trainer/WelcomePanel.h"
+#include "trainer/BannerArt.h"
 #include "platform/appconfig.h"
 #include "platform/desktop.h"
 #include "tests/support/fixture.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -203,6 +205,35 @@ private slots:
         banner.show();
         QTest::mouseClick(&banner, Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{WelcomePanel::BannerUrl()});
+    }
+
+    // The banner shows the shipped picture, and the same banner drawn where the folder has none
+    // fit to show.
+    void bannerShowsTheShippedPicture_data()
+    {
+        QTest::addColumn<QString>("file"); // what the folder holds: "shipped", "none" or "other size"
+        QTest::newRow("shipped") << "shipped";
+        QTest::newRow("none") << "none";
+        QTest::newRow("other size") << "other size";
+    }
+    void bannerShowsTheShippedPicture()
+    {
+        QFETCH(QString, file);
+        Fixture::ProgramFolder pf;
+        const QString banner = QString::fromLatin1(BannerArt::File);
+        if (file == QLatin1String("shipped"))
+            pf.copyData(banner);
+        if (file == QLatin1String("other size")) {
+            QImage small(10, 10, QImage::Format_RGB32);
+            small.fill(Qt::red);
+            QVERIFY(small.save(pf.file(banner)));
+        }
+        const QImage drawn = BannerArt::draw();
+        QCOMPARE(drawn.size(), QSize(BannerArt::Width, BannerArt::Height));
+        if (file == QLatin1String("shipped"))
+            QCOMPARE(QImage(pf.file(banner)).convertToFormat(QImage::Format_RGB32), drawn);
+        WelcomeBanner label;
+        QCOMPARE(label.pixmap().toImage().convertToFormat(QImage::Format_RGB32), drawn);
     }
 
     void bankLink_data()
