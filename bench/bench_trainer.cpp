@@ -250,13 +250,9 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void startup()
+// Start times of the trainer on the stock bank and on a large one, and of the bare web view.
+void startTimes(const Fixture::ProgramFolder &stock, const Fixture::ProgramFolder &large)
 {
-    Fixture::ProgramFolder stock;
-    stock.copyAllData();
-    Fixture::ProgramFolder large; // the working folder from here on
-    large.copyAllData();
-    makeLargeBankFolder(20000);
     // Runs by turns, so the three see the same load.
     std::vector<double> bare, stockMs, largeMs;
     for (int i = 0; i < 11; ++i) {
@@ -266,6 +262,16 @@ void startup()
         if (bare.back() < 0 || stockMs.back() < 0 || largeMs.back() < 0)
             return;
     }
+    const double b = median(bare), s = median(stockMs), l = median(largeMs);
+    std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms  ratio %.3f\n",
+                "start to first question", "stock", b, s, s / b);
+    std::printf("%-34s %6d  baseline %8.1f ms (stock bank)  new %8.1f ms  ratio %.3f (%+.1f ms)\n",
+                "start to first question", 20000, s, l, l / s, l - s);
+    std::fflush(stdout);
+}
+
+void memoryUse(const Fixture::ProgramFolder &stock)
+{
     std::vector<double> barePss, trainerPss;
     int bareCount = 0, trainerCount = 0;
     for (int i = 0; i < 3; ++i) {
@@ -296,12 +302,20 @@ void startup()
                     name, "stock", median(barePss), bareCount, median(usedPss), usedCount,
                     median(usedPss) / median(barePss));
     }
-    const double b = median(bare), s = median(stockMs), l = median(largeMs);
-    std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms  ratio %.3f\n",
-                "start to first question", "stock", b, s, s / b);
-    std::printf("%-34s %6d  baseline %8.1f ms (stock bank)  new %8.1f ms  ratio %.3f (%+.1f ms)\n",
-                "start to first question", 20000, s, l, l / s, l - s);
     std::fflush(stdout);
+}
+
+void startup()
+{
+    Fixture::ProgramFolder stock;
+    stock.copyAllData();
+    Fixture::ProgramFolder large; // the working folder from here on
+    large.copyAllData();
+    makeLargeBankFolder(20000);
+    if (!Bench::skipped("start to first question"))
+        startTimes(stock, large);
+    if (!Bench::skipped("PSS sum"))
+        memoryUse(stock);
 }
 
 // ShowQuestion stepping through a sequential practice list, the grid kept cell by cell, and
@@ -382,6 +396,8 @@ int main(int argc, char **argv)
     Sound::setHandler([](const QString &) {});
     MessageBox::startCapture();
     startup();
+    if (Bench::skipped("ShowQuestion"))
+        return 0;
     showQuestion(1000);
     const double reachable = showQuestion(4780); // the most the grid reached before
     const double large = showQuestion(100000);
