@@ -106,6 +106,18 @@ void RemoveStaleSaveFiles()
     }
 }
 
+std::unique_ptr<SysRecord> ReadWholeSys()
+{
+    QFile file(QString::fromLatin1(SysFilePath));
+    if (!file.open(QIODevice::ReadOnly) || file.size() != SysRecord::FileSize)
+        return nullptr;
+    // Every byte comes from the file: no need to clear the record first.
+    std::unique_ptr<SysRecord> sys(new SysRecord);
+    if (file.read(reinterpret_cast<char *>(sys.get()), sizeof *sys) != qint64(sizeof *sys))
+        return nullptr;
+    return sys;
+}
+
 void LoadSys(SysRecord *sys)
 {
     RemoveStaleSaveFiles();

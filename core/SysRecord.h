@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 
 class QuestionBank;
@@ -134,6 +135,10 @@ void InitFreshSys(SysRecord *sys);
 // Reads the file; a missing one, or one of the wrong size (set aside as sys.dat.damaged),
 // gives the defaults with one message.
 void LoadSys(SysRecord *sys);
+// The file as it stands, when it is there at its size and reads whole; null otherwise, with
+// nothing reported (LoadSys deals with those cases). Touches nothing else: a worker thread may
+// read it while the window is built.
+std::unique_ptr<SysRecord> ReadWholeSys();
 // Removes temporaries of saves that a kill cut short (LoadSys does it at start).
 void RemoveStaleSaveFiles();
 void SaveSys(const SysRecord *sys);

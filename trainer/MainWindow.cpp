@@ -33,6 +33,14 @@
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    // The files the start reads are read on worker threads while the web engine starts on this
+    // one, in the question view below (about 45 ms): the settings record, the pictures the
+    // window opens with and the first mode's background.
+    skin.Load();
+    sysAhead_ = std::async(std::launch::async, ReadWholeSys);
+    DecodeStartPicturesAhead();
+    DecodeModeBackgroundAhead(2);
+
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(960, 594);
     QFont f = font();
@@ -45,12 +53,14 @@ MainWindow::MainWindow(QWidget *parent)
     BuildStatsControls();
     BuildReadingControls();
 
-    // Made here, after the web engine has started its helper processes: starting them
-    // write-protects the memory this process already holds, so 2.4 MB made earlier fault page
-    // by page when filled (twice the time, measured by the start benchmark).
-    sysRecord = std::make_unique<SysRecord>();
-    InitFreshSys(sysRecord.get());
-    LoadSys(sysRecord.get());
+    sysRecord = sysAhead_.get();
+    if (sysRecord) {
+        RemoveStaleSaveFiles();
+    } else {
+        sysRecord = std::make_unique<SysRecord>();
+        InitFreshSys(sysRecord.get());
+        LoadSys(sysRecord.get()); // missing or damaged: reported and made anew
+    }
     // Without a bank the window still opens, with an empty list, so the settings stay reachable.
     if (bank.Open(sysRecord->bankPath()))
         bankTotal = bank.CountRows();
@@ -67,9 +77,6 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::initialise()
 {
-    skin.Load();
-    // The first mode's background is a large picture: it decodes while the page loads.
-    DecodeModeBackgroundAhead(2);
     ShowDesignPictures();
     lastMode = 100;
     rightCount = 0;
@@ -105,8 +112,10 @@ void MainWindow::HideAllPanels()
 {
     CancelNextMove(); // whatever shows next, the list on show is no longer the one answered
     for (QWidget *p : std::initializer_list<QWidget *>{bankBrowser, resultsPanel, errorCollection, practicePage, welcomePanel,
-                                                       topicPanel, statsPanel})
-        p->hide();
+                                                       topicPanel, statsPanel}) {
+        if (p) // not made until first shown
+            p->hide();
+    }
 }
 
 // --- top-bar commands of other windows ------------------------------------------------
@@ -139,6 +148,7 @@ void MainWindow::showHistory()
 
 void MainWindow::showAbout()
 {
+    EnsureWelcomePanel();
     HideAllPanels();
     welcomePanel->show();
     ShowModeBackground(0); // no mode in use

@@ -66,9 +66,13 @@ public:
     QLabel *titleLabel = nullptr;
 
     QWidget *practicePage = nullptr, *resultsPanel = nullptr;
+    // Panels hidden at the start are made when first shown: null until then.
     ErrorCollectionPanel *errorCollection = nullptr;
     BankBrowserPanel *bankBrowser = nullptr;
     WelcomePanel *welcomePanel = nullptr;
+    ErrorCollectionPanel *EnsureErrorCollection();
+    BankBrowserPanel *EnsureBankBrowser();
+    WelcomePanel *EnsureWelcomePanel();
     WelcomeBanner *banner = nullptr;
 
     // Results panel of a handed-in mock exam.
@@ -160,7 +164,9 @@ public:
     static constexpr int FavouriteKey = 83;
     std::unique_ptr<ProgressStore> progress;
     ImageControl *topicTile = nullptr, *reviewTile = nullptr;
-    TopicPracticePanel *topicPanel = nullptr;
+    TopicPracticePanel *topicPanel = nullptr; // made when first shown
+    TopicPracticePanel *EnsureTopicPanel();
+    void BuildBrowserLearningControls();
     QPushButton *favouriteButton = nullptr, *browserFavouriteButton = nullptr, *removeReviewButton = nullptr;
     QLabel *keyHintLabel = nullptr;
     QString progressBank() const; // the bank's name in the store
@@ -211,7 +217,8 @@ private:
     void BuildStatsControls();
     void showStats();
     ImageControl *statsTile = nullptr;
-    StatsPanel *statsPanel = nullptr;
+    StatsPanel *statsPanel = nullptr; // made when first shown
+    StatsPanel *EnsureStatsPanel();
     ImageControl *learningTile(const char *name, int row, const QString &caption);
     void LearningTileState(ImageControl *tile, int state);
     std::vector<int> learningIds_; // the list of topic practice or review, for 重新出题
@@ -240,6 +247,7 @@ private:
     };
     void BindSkinImages();
     void ShowDesignPictures();
+    void DecodeStartPicturesAhead();
     void AnswerImageMove(const SkinImage &s);
     void AnswerImageLeave(const SkinImage &s);
     void BarImageMove(const SkinImage &s);
@@ -256,6 +264,9 @@ private:
     bool backgroundUsable_[4] = {false, false, false, false};
     bool backgroundFailureReported_ = false;
     std::future<QImage> backgroundsDecoding_[4]; // decoded ahead on a worker thread
+    // Read on worker threads while the web engine starts: see the constructor.
+    std::future<QHash<QString, QImage>> picturesAhead_;
+    std::future<std::unique_ptr<SysRecord>> sysAhead_;
     QPixmap background_; // the mode's background, tiled behind the controls
     int backgroundMode_ = 0; // whose background_ is, 0 for none
     bool storeWarned_ = false; // the learner knows results cannot be saved

@@ -104,12 +104,8 @@ void MainWindow::BuildControls()
     // The page loads in the web engine's own process while the rest of the window is built.
     LoadPage();
     resultsPanel = panel(this, "resultsPanel", QRect(8, 90, 964, 434));
-    errorCollection = named(new ErrorCollectionPanel(&bank, this), "errorCollection", QRect(8, 90, 569, 430));
-    bankBrowser = named(new BankBrowserPanel(&bank, this), "bankBrowser", QRect(8, 87, 865, 434));
-    welcomePanel = named(new WelcomePanel(this), "welcomePanel",
-                  QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
-    for (QWidget *p : std::initializer_list<QWidget *>{resultsPanel, errorCollection, bankBrowser, welcomePanel})
-        p->hide();
+    resultsPanel->hide();
+    // The error collection, the bank browser and the welcome panel are made when first shown.
 
     // Results panel of a mock exam. The score message sits below the buttons: at their
     // height its lines would run underneath them.
@@ -225,12 +221,49 @@ void MainWindow::BuildControls()
     // The first mode starts once the page-loaded handler has returned: at the next turn of the
     // event loop, with no wait (15 ms was the shortest timer of the old system, not a pause).
     firstModeTimer = timer(this, "firstModeTimer", 0, false);
-    welcomeTimer = welcomePanel->loadTimer; // the welcome panel loads its page on its own timer
+    // The welcome page loads a second after the start, or when its panel is first shown after that.
+    welcomeTimer = timer(this, "welcomeTimer", 1000, true);
+    welcomeTimer->setSingleShot(true);
     repaintTimer = timer(this, "repaintTimer", 2, true);
 
     // The window background and the top bar and pages take mouse presses for dragging.
-    for (QWidget *w : std::initializer_list<QWidget *>{topBar, practicePage, welcomePanel})
+    for (QWidget *w : std::initializer_list<QWidget *>{topBar, practicePage})
         w->installEventFilter(this);
+}
+
+ErrorCollectionPanel *MainWindow::EnsureErrorCollection()
+{
+    if (!errorCollection) {
+        errorCollection = named(new ErrorCollectionPanel(&bank, this), "errorCollection", QRect(8, 90, 569, 430));
+        errorCollection->stackUnder(topBar); // where it stood when it was made with the window
+    }
+    return errorCollection;
+}
+
+BankBrowserPanel *MainWindow::EnsureBankBrowser()
+{
+    if (!bankBrowser) {
+        bankBrowser = named(new BankBrowserPanel(&bank, this), "bankBrowser", QRect(8, 87, 865, 434));
+        bankBrowser->stackUnder(topBar);
+        BuildBrowserLearningControls();
+    }
+    return bankBrowser;
+}
+
+WelcomePanel *MainWindow::EnsureWelcomePanel()
+{
+    if (!welcomePanel) {
+        welcomePanel = named(new WelcomePanel(this), "welcomePanel",
+                             QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
+        welcomePanel->stackUnder(topBar);
+        welcomePanel->hide();
+        welcomePanel->installEventFilter(this);
+        // The start's timer stands for the panel's own.
+        welcomePanel->loadTimer->stop();
+        if (!welcomeTimer->isActive())
+            welcomePanel->loadWelcomePage();
+    }
+    return welcomePanel;
 }
 
 void MainWindow::ConnectControls()
@@ -284,6 +317,10 @@ void MainWindow::ConnectControls()
     connect(firstModeTimer, &QTimer::timeout, this, [this] {
         firstModeTimer->stop();
         startInitialPractice();
+    });
+    connect(welcomeTimer, &QTimer::timeout, this, [this] {
+        if (welcomePanel)
+            welcomePanel->loadWelcomePage();
     });
     connect(repaintTimer, &QTimer::timeout, this, [this] {
         repaintTimer->stop();

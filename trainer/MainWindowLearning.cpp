@@ -46,13 +46,6 @@ void MainWindow::BuildLearningControls()
     connect(topicTile, &ImageControl::clicked, this, &MainWindow::showTopicPractice);
     connect(reviewTile, &ImageControl::clicked, this, &MainWindow::startReview);
 
-    topicPanel = new TopicPracticePanel(this);
-    topicPanel->setObjectName(QStringLiteral("topicPanel"));
-    topicPanel->setGeometry(8, 87, 950, 434);
-    topicPanel->hide();
-    connect(topicPanel, &TopicPracticePanel::startRequested, this,
-            [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
-
     // Right of the question, under the verdict picture; the mock exam's 交卷 sits left of it.
     favouriteButton = smallButton(practicePage, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
     favouriteButton->setToolTip(QStringLiteral("收藏这道题（S 键）"));
@@ -68,6 +61,23 @@ void MainWindow::BuildLearningControls()
     keyHintLabel->setStyleSheet(QStringLiteral("color: #7a8491; font-size: 11px;"));
     keyHintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+}
+
+TopicPracticePanel *MainWindow::EnsureTopicPanel()
+{
+    if (!topicPanel) {
+        topicPanel = new TopicPracticePanel(this);
+        topicPanel->setObjectName(QStringLiteral("topicPanel"));
+        topicPanel->setGeometry(8, 87, 950, 434);
+        topicPanel->hide();
+        connect(topicPanel, &TopicPracticePanel::startRequested, this,
+                [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
+    }
+    return topicPanel;
+}
+
+void MainWindow::BuildBrowserLearningControls()
+{
     browserFavouriteButton = smallButton(bankBrowser, "browserFavouriteButton", QRect(533, 217, 78, 26),
                                          QStringLiteral("☆ 收藏 S"));
     browserFavouriteButton->setEnabled(false);
@@ -154,7 +164,7 @@ void MainWindow::showTopicPractice()
     examClock->stop();
     countdownLabel->hide();
     handInButton->hide();
-    topicPanel->refresh(bank, progress.get());
+    EnsureTopicPanel()->refresh(bank, progress.get());
     HideAllPanels();
     topicPanel->show();
     ShowModeBackground(0); // no mode in use
@@ -205,7 +215,7 @@ int shownQuestion(MainWindow *w, QString *fingerprint)
         *fingerprint = ProgressStore::fingerprint(e.ti_neirong, e.ti_daan);
         return e.ID;
     }
-    if (!w->bankBrowser->isHidden()) {
+    if (w->bankBrowser && !w->bankBrowser->isHidden()) {
         const QModelIndexList rows = w->bankBrowser->resultList->selectionModel()->selectedRows();
         if (rows.isEmpty())
             return 0;
@@ -258,6 +268,8 @@ void MainWindow::RefreshLearning()
     const bool starred = id != 0 && progress->isFavourite(name, id);
     const QString star = starred ? QStringLiteral("★ 已收藏 S") : QStringLiteral("☆ 收藏 S");
     for (QPushButton *b : {favouriteButton, browserFavouriteButton}) {
+        if (!b)
+            continue; // the bank browser's, before the browser is first shown
         b->setText(star);
         b->setEnabled(id != 0);
     }

@@ -23,8 +23,10 @@ void MainWindow::StartPracticeMode(int mode, int listKind, int size, const QStri
     autoNextBox->setChecked(true);
     ResetTally();
     SetModeTitle(title);
-    for (QWidget *w : std::initializer_list<QWidget *>{errorCollection, resultsPanel, bankBrowser, handInButton, countdownLabel})
-        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{errorCollection, resultsPanel, bankBrowser, handInButton, countdownLabel}) {
+        if (w)
+            w->hide();
+    }
     examClock->stop();
     DiscardMockExam(); // an exam left for practice is not offered again
     commandLineExamTimer->stop(); // a mock exam's bank view must not come back over this list
@@ -78,9 +80,10 @@ void MainWindow::startMockExam()
     ResetTally();
     SetModeTitle(QStringLiteral("模拟真实考试练习    "));
     handInButton->show();
-    errorCollection->hide();
-    resultsPanel->hide();
-    bankBrowser->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{errorCollection, resultsPanel, bankBrowser}) {
+        if (w)
+            w->hide();
+    }
     loadingLabel->setText(Loading);
     loadingTimer->start();
     examStart = MockExamClock::now();

@@ -60,12 +60,15 @@ void MainWindow::retryWrong()
     CancelNextMove();
     ResetTally();
     SetModeTitle(QStringLiteral("初步练习     "));
-    errorCollection->hide();
+    if (errorCollection)
+        errorCollection->hide();
     resultsPanel->hide();
     practicePage->show();
     examClock->stop();
-    for (QWidget *w : std::initializer_list<QWidget *>{bankBrowser, countdownLabel, handInButton})
-        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{bankBrowser, countdownLabel, handInButton}) {
+        if (w)
+            w->hide();
+    }
     loadingLabel->setText(QStringLiteral("题库加载中……"));
     loadingTimer->start();
     answerMode = 2;
@@ -85,7 +88,7 @@ void MainWindow::showErrorCollection()
     examClock->stop();
     countdownLabel->hide();
     handInButton->hide();
-    errorCollection->showRecentErrors();
+    EnsureErrorCollection()->showRecentErrors();
     HideAllPanels();
     errorCollection->show();
     ShowModeBackground(0); // no mode in use
@@ -94,7 +97,7 @@ void MainWindow::showErrorCollection()
 void MainWindow::showBankBrowser()
 {
     lastMode = 5;
-    bankBrowser->Open();
+    EnsureBankBrowser()->Open();
     HideAllPanels();
     bankBrowser->show();
     ShowModeBackground(0); // no mode in use

@@ -9,29 +9,46 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+namespace {
+// Skin keys of each image's normal, hover and pressed pictures.
+struct PictureKeys
+{
+    const char *normal, *hover, *pressed;
+};
+// A, B, C, D, × (answer 5) and √ (answer 6).
+const PictureKeys AnswerPictureKeys[6] = {
+    {"a.png", "a0.png", ""}, {"b.png", "b0.png", ""},     {"c.png", "c0.png", ""},
+    {"d.png", "d0.png", ""}, {"cuo.png", "cuo0.png", ""}, {"dui.png", "dui0.png", ""},
+};
+// The top bar's tiles, left to right, and the close image (no pressed picture).
+const PictureKeys BarPictureKeys[10] = {
+    {"ima_sunxu", "ima_sunxu0", "ima_sunxuDown"},
+    {"ima_chuji", "ima_chuji0", "ima_chujiDown"},
+    {"ima_nanti", "ima_nantiMove", "ima_nantiDown"},
+    {"ima_ima_monikaoshi", "ima_ima_monikaoshiMove", "ima_ima_monikaoshiDown"},
+    {"ima_cuowuji", "ima_cuowuji_m", "ima_cuowuji_d"},
+    {"Ima_tiku", "Ima_tiku_m", "Ima_tiku_d"},
+    {"img_lishi", "img_lishi_m", "img_lishi_d"},
+    {"img_shezhi", "img_shezhi_m", "img_shezhi_d"},
+    {"imgzhuozhe", "imgzhuozhe_m", "imgzhuozhe_d"},
+    {"close.png", "close0.png", ""},
+};
+} // namespace
+
 void MainWindow::BindSkinImages()
 {
-    answerImages_ = {
-        {answerA, QStringLiteral("a.png"), QStringLiteral("a0.png"), QString(), 1},
-        {answerB, QStringLiteral("b.png"), QStringLiteral("b0.png"), QString(), 2},
-        {answerC, QStringLiteral("c.png"), QStringLiteral("c0.png"), QString(), 3},
-        {answerD, QStringLiteral("d.png"), QStringLiteral("d0.png"), QString(), 4},
-        {answerFalse, QStringLiteral("cuo.png"), QStringLiteral("cuo0.png"), QString(), 5},
-        {answerTrue, QStringLiteral("dui.png"), QStringLiteral("dui0.png"), QString(), 6},
+    ImageControl *const answers[6] = {answerA, answerB, answerC, answerD, answerFalse, answerTrue};
+    ImageControl *const tiles[10] = {sequentialTile, initialTile,  difficultTile, mockExamTile, errorCollectionTile,
+                                     bankBrowserTile, historyTile, settingsTile,  aboutTile,    closeTile};
+    const auto bind = [](ImageControl *image, const PictureKeys &k, int answer) {
+        return SkinImage{image, QLatin1String(k.normal), QLatin1String(k.hover), QLatin1String(k.pressed), answer};
     };
-    barImages_ = {
-        {sequentialTile, QStringLiteral("ima_sunxu"), QStringLiteral("ima_sunxu0"), QStringLiteral("ima_sunxuDown"), 0},
-        {initialTile, QStringLiteral("ima_chuji"), QStringLiteral("ima_chuji0"), QStringLiteral("ima_chujiDown"), 0},
-        {difficultTile, QStringLiteral("ima_nanti"), QStringLiteral("ima_nantiMove"), QStringLiteral("ima_nantiDown"), 0},
-        {mockExamTile, QStringLiteral("ima_ima_monikaoshi"), QStringLiteral("ima_ima_monikaoshiMove"),
-         QStringLiteral("ima_ima_monikaoshiDown"), 0},
-        {errorCollectionTile, QStringLiteral("ima_cuowuji"), QStringLiteral("ima_cuowuji_m"), QStringLiteral("ima_cuowuji_d"), 0},
-        {bankBrowserTile, QStringLiteral("Ima_tiku"), QStringLiteral("Ima_tiku_m"), QStringLiteral("Ima_tiku_d"), 0},
-        {historyTile, QStringLiteral("img_lishi"), QStringLiteral("img_lishi_m"), QStringLiteral("img_lishi_d"), 0},
-        {settingsTile, QStringLiteral("img_shezhi"), QStringLiteral("img_shezhi_m"), QStringLiteral("img_shezhi_d"), 0},
-        {aboutTile, QStringLiteral("imgzhuozhe"), QStringLiteral("imgzhuozhe_m"), QStringLiteral("imgzhuozhe_d"), 0},
-        {closeTile, QStringLiteral("close.png"), QStringLiteral("close0.png"), QString(), 0}, // no pressed picture
-    };
+    answerImages_.clear();
+    for (int i = 0; i < 6; ++i)
+        answerImages_.push_back(bind(answers[i], AnswerPictureKeys[i], i + 1));
+    barImages_.clear();
+    for (int i = 0; i < 10; ++i)
+        barImages_.push_back(bind(tiles[i], BarPictureKeys[i], 0));
     for (size_t i = 0; i < answerImages_.size(); ++i) {
         ImageControl *img = answerImages_[i].image;
         connect(img, &ImageControl::mouseMoved, this, [this, i] { AnswerImageMove(answerImages_[i]); });
@@ -59,8 +76,32 @@ void MainWindow::ShowDesignPictures()
     }
 }
 
+void MainWindow::DecodeStartPicturesAhead()
+{
+    QStringList files;
+    for (const PictureKeys &k : AnswerPictureKeys)
+        files << skin.Get(QLatin1String(k.normal));
+    for (const PictureKeys &k : BarPictureKeys)
+        files << skin.Get(QLatin1String(k.normal));
+    files.removeDuplicates();
+    picturesAhead_ = std::async(std::launch::async, [files] {
+        QHash<QString, QImage> decoded;
+        for (const QString &file : files) {
+            QImage image(file);
+            if (!image.isNull())
+                decoded.insert(file, std::move(image));
+        }
+        return decoded;
+    });
+}
+
 bool MainWindow::ReadPicture(const QString &file, QPixmap *out)
 {
+    if (picturesAhead_.valid()) {
+        const QHash<QString, QImage> decoded = picturesAhead_.get();
+        for (auto it = decoded.cbegin(); it != decoded.cend(); ++it)
+            pictures_.insert(it.key(), QPixmap::fromImage(it.value()));
+    }
     // The skin never changes while the program runs, so a picture read once is kept.
     const auto it = pictures_.constFind(file);
     if (it != pictures_.constEnd()) {

@@ -16,13 +16,19 @@ void MainWindow::BuildStatsControls()
     statsTile->setToolTip(QStringLiteral("学习统计：正确率、考试成绩和考试准备度"));
     LearningTileState(statsTile, 0);
     connect(statsTile, &ImageControl::clicked, this, &MainWindow::showStats);
+}
 
-    statsPanel = new StatsPanel(this);
-    statsPanel->setObjectName(QStringLiteral("statsPanel"));
-    statsPanel->setGeometry(8, 87, 950, 434);
-    statsPanel->hide();
-    connect(statsPanel, &StatsPanel::startRequested, this,
-            [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
+StatsPanel *MainWindow::EnsureStatsPanel()
+{
+    if (!statsPanel) {
+        statsPanel = new StatsPanel(this);
+        statsPanel->setObjectName(QStringLiteral("statsPanel"));
+        statsPanel->setGeometry(8, 87, 950, 434);
+        statsPanel->hide();
+        connect(statsPanel, &StatsPanel::startRequested, this,
+                [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
+    }
+    return statsPanel;
 }
 
 void MainWindow::showStats()
@@ -32,7 +38,7 @@ void MainWindow::showStats()
     examClock->stop();
     countdownLabel->hide();
     handInButton->hide();
-    statsPanel->setSkin(&skin);
+    EnsureStatsPanel()->setSkin(&skin);
     statsPanel->refresh(bank, progress.get(), sysRecord->kaoshi_tishu, LearnerOptions::officialRules());
     HideAllPanels();
     statsPanel->show();
