@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -118,6 +119,39 @@ private slots:
         auto loaded = freshRecord();
         LoadSys(loaded.get());
         QCOMPARE(std::memcmp(loaded.get(), sys.get(), sizeof(SysRecord)), 0);
+    }
+
+    // The read the start makes ahead, on a worker thread: the record when the file is whole,
+    // nothing otherwise, and never a message or a write (LoadSys then deals with the file).
+    void readWholeSysReadsOnlyAWholeFile_data()
+    {
+        QTest::addColumn<int>("size"); // -1: no file
+        QTest::newRow("whole") << int(SysRecord::FileSize);
+        QTest::newRow("missing") << -1;
+        QTest::newRow("one byte short") << SysRecord::FileSize - 1;
+        QTest::newRow("one byte over") << SysRecord::FileSize + 1;
+    }
+    void readWholeSysReadsOnlyAWholeFile()
+    {
+        QFETCH(int, size);
+        Fixture::ProgramFolder pf;
+        auto sys = freshRecord();
+        fillWithNoise(sys.get());
+        QByteArray bytes(reinterpret_cast<const char *>(sys.get()), SysRecord::FileSize);
+        bytes.resize(std::max(size, 0), '\x05');
+        if (size >= 0) {
+            QFile f(QString::fromLatin1(SysFilePath));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), qint64(size));
+        }
+        const std::unique_ptr<SysRecord> read = ReadWholeSys();
+        QCOMPARE(bool(read), size == SysRecord::FileSize);
+        if (read)
+            QCOMPARE(std::memcmp(read.get(), sys.get(), sizeof(SysRecord)), 0);
+        QVERIFY(MessageBox::captured().isEmpty());
+        QCOMPARE(fileBytes(), size >= 0 ? bytes : QByteArray());
+        QCOMPARE(QDir(QStringLiteral("mingtudata")).entryList(QDir::Files),
+                 size >= 0 ? QStringList{QStringLiteral("sys.dat")} : QStringList());
     }
 
     // A record of the wrong size cannot be a real one: defaults, one message, and the damaged

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -65,6 +66,30 @@ private slots:
         StoreClock::install();
     }
     void cleanup() { StoreClock::remove(); }
+
+    // A skin's own pictures of the learning tiles show from the start, not only after a hover.
+    void skinTilePicturesShowFromTheStart()
+    {
+        Folder folder(singles(4));
+        writeSkin();
+        QByteArray lines;
+        for (const char *key : {"imgzhuanxiang", "imgfuxi", "imgtongji"}) {
+            const QString file = QStringLiteral("skin/%1.png").arg(QLatin1String(key));
+            QImage picture(70, 25, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            QVERIFY(picture.save(file));
+            lines += QByteArray(key) + "=\"" + file.toLatin1() + "\"\r\n";
+        }
+        QFile ini(QStringLiteral("皮肤.ini"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(lines);
+        ini.close();
+        auto form = openForm();
+        QCOMPARE(form->topicTile->pictureFile(), QStringLiteral("skin/imgzhuanxiang.png"));
+        QCOMPARE(form->reviewTile->pictureFile(), QStringLiteral("skin/imgfuxi.png"));
+        QCOMPARE(form->findChild<ImageControl *>(QStringLiteral("statsTile"))->pictureFile(),
+                 QStringLiteral("skin/imgtongji.png"));
+    }
 
     // Two answers by key in each practice mode: two rows with the right flags and the mode.
     void twoAnswersByKeyLeaveTwoRows_data()

@@ -5,6 +5,7 @@
 
 #include "trainer/SettingsDialog.h"
 #include "core/Answer.h"
+#include "platform/appconfig.h"
 #include "platform/gbk.h"
 #include "platform/messagebox.h"
 #include "platform/processexit.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QWebEnginePage>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -227,6 +230,81 @@ private slots:
         QTest::mouseClick(form->aboutTile, Qt::LeftButton);
         QTRY_VERIFY(form->welcomePanel->isVisible());
         QCOMPARE(form->findChildren<QWebEngineView *>().size(), 2);
+    }
+
+    // The panels hidden at the start are made when first shown, once, where they stood when the
+    // window made them all: under the top bar.
+    void hiddenPanelsMadeWhenFirstShown_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("错误集") << "errorCollectionTile" << "errorCollection";
+        QTest::newRow("题库") << "bankBrowserTile" << "bankBrowser";
+        QTest::newRow("关于") << "aboutTile" << "welcomePanel";
+        QTest::newRow("专项练习") << "topicTile" << "topicPanel";
+        QTest::newRow("学习统计") << "statsTile" << "statsPanel";
+    }
+    void hiddenPanelsMadeWhenFirstShown()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, panel);
+        Folder folder(Fixture::sampleQuestions(5));
+        auto form = TrainerFixture::openForm();
+        for (const char *name : {"errorCollection", "bankBrowser", "welcomePanel", "topicPanel", "statsPanel"})
+            QVERIFY2(!form->findChild<QWidget *>(QLatin1String(name)), name);
+        auto *control = form->findChild<ImageControl *>(tile);
+        QVERIFY(control);
+        emit control->clicked();
+        QWidget *made = form->findChild<QWidget *>(panel);
+        QVERIFY(made && made->isVisible());
+        QVERIFY(form->practicePage->isHidden());
+        const QList<QObject *> order = form->children();
+        if (made->geometry().intersects(form->topBar->geometry()))
+            QVERIFY(order.indexOf(made) < order.indexOf(form->topBar));
+        form->startSequentialPractice();
+        QVERIFY(made->isHidden());
+        emit control->clicked();
+        QCOMPARE(form->findChildren<QWidget *>(panel).size(), 1);
+        QVERIFY(made->isVisible());
+    }
+
+    // The welcome page loads a second after the start, as before, even when its panel is made
+    // sooner; a panel made after that second loads it at once.
+    void welcomePageWaitsForTheStartsSecond_data()
+    {
+        QTest::addColumn<bool>("madeInTime");
+        QTest::newRow("panel made within the second") << true;
+        QTest::newRow("panel made after it") << false;
+    }
+    void welcomePageWaitsForTheStartsSecond()
+    {
+        QFETCH(bool, madeInTime);
+        Folder folder(Fixture::sampleQuestions(5));
+        // A maker's host on this machine that refuses at once: the page fails to the offline one.
+        QFile ini(folder.file(QStringLiteral("mingtudata/config.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nhost=http://127.0.0.1:9\n");
+        ini.close();
+        AppConfig::reload();
+        auto form = TrainerFixture::openForm();
+        QCOMPARE(form->welcomeTimer->interval(), 1000);
+        QVERIFY(form->welcomeTimer->isSingleShot());
+        if (madeInTime)
+            form->welcomeTimer->start(60000); // the second, stretched past the test's look
+        else
+            QTRY_VERIFY(!form->welcomeTimer->isActive());
+        form->showAbout();
+        QWebEngineView *browser = form->welcomePanel->findChild<QWebEngineView *>();
+        QVERIFY(browser);
+        QSignalSpy loads(browser->page(), &QWebEnginePage::loadStarted);
+        if (madeInTime) {
+            QTest::qWait(300);
+            QVERIFY(loads.isEmpty());
+            form->welcomeTimer->start(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+        form.reset();
+        AppConfig::reload();
     }
 
     void bankBrowserListsAndSearches()
