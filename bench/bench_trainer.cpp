@@ -1,6 +1,7 @@
 // Benchmarks of the trainer's main window: ShowQuestion in sequential practice on large banks,
 // and the time from process start to the first question on the page, against a bare web view
-// showing the same page and against the stock bank, in one run.
+// showing the same page and against the stock bank, in one run. Its --*-memory modes are the
+// children of bench_memory.
 // Run from the build folder: bench/bench_trainer (it sets the offscreen platform itself).
 #include "bench/benchutil.h"
 #include "platform/messagebox.h"
@@ -205,18 +206,6 @@ int bareViewChild(const QString &folder)
     return QCoreApplication::exec();
 }
 
-QByteArray childOutput(const QString &mode, const QString &folder)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {mode, folder});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-        std::printf("%s child failed (exit %d): %s\n", qPrintable(mode), child.exitCode(),
-                    child.readAllStandardError().right(400).constData());
-        return {};
-    }
-    return child.readAllStandardOutput().trimmed();
-}
-
 double runChild(const QString &mode, const QString &folder)
 {
     QProcess child;
@@ -270,41 +259,6 @@ void startTimes(const Fixture::ProgramFolder &stock, const Fixture::ProgramFolde
     std::fflush(stdout);
 }
 
-void memoryUse(const Fixture::ProgramFolder &stock)
-{
-    std::vector<double> barePss, trainerPss;
-    int bareCount = 0, trainerCount = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QList<QByteArray> b = childOutput(QStringLiteral("--bare-memory"), stock.path()).split(' ');
-        const QList<QByteArray> t = childOutput(QStringLiteral("--startup-memory"), stock.path()).split(' ');
-        if (b.size() != 2 || t.size() != 2)
-            return;
-        barePss.push_back(b[0].toDouble() / 1024);
-        trainerPss.push_back(t[0].toDouble() / 1024);
-        bareCount = b[1].toInt();
-        trainerCount = t[1].toInt();
-    }
-    std::printf("%-34s %6s  baseline %8.1f MB (bare web view, %d processes)  new %8.1f MB (%d processes)  ratio %.3f\n",
-                "PSS sum 8 s after first question", "stock", median(barePss), bareCount, median(trainerPss),
-                trainerCount, median(trainerPss) / median(barePss));
-    for (const auto &[mode, name] : {std::pair{"--used-memory", "PSS sum after a session of use"},
-                                     std::pair{"--used-about-memory", "the same session, then 关于"}}) {
-        std::vector<double> usedPss;
-        int usedCount = 0;
-        for (int i = 0; i < 3; ++i) {
-            const QList<QByteArray> u = childOutput(QLatin1String(mode), stock.path()).split(' ');
-            if (u.size() != 2)
-                return;
-            usedPss.push_back(u[0].toDouble() / 1024);
-            usedCount = u[1].toInt();
-        }
-        std::printf("%-34s %6s  baseline %8.1f MB (bare web view, %d processes)  new %8.1f MB (%d processes)  ratio %.3f\n",
-                    name, "stock", median(barePss), bareCount, median(usedPss), usedCount,
-                    median(usedPss) / median(barePss));
-    }
-    std::fflush(stdout);
-}
-
 void startup()
 {
     Fixture::ProgramFolder stock;
@@ -314,8 +268,6 @@ void startup()
     makeLargeBankFolder(20000);
     if (!Bench::skipped("start to first question"))
         startTimes(stock, large);
-    if (!Bench::skipped("PSS sum"))
-        memoryUse(stock);
 }
 
 // ShowQuestion stepping through a sequential practice list, the grid kept cell by cell, and
