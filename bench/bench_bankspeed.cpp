@@ -96,35 +96,6 @@ void oldBrowserFill(QTreeWidget *list, QuestionBank &bank, const QString &text)
     list->viewport()->repaint();
 }
 
-// Keeps the disk busy while it lives: dd writing 64 MB at a time past the system's cache,
-// over and over, next to the bank.
-class BusyDisk
-{
-public:
-    BusyDisk()
-        : writer_([this] {
-              const std::string command = "dd if=/dev/zero of=" + file_.toStdString()
-                                          + " bs=1M count=64 oflag=direct status=none";
-              while (!stop_)
-                  if (std::system(command.c_str()) != 0)
-                      break;
-          })
-    {
-        std::this_thread::sleep_for(std::chrono::seconds(1)); // let the writes get going
-    }
-    ~BusyDisk()
-    {
-        stop_ = true;
-        writer_.join();
-        QFile::remove(file_);
-    }
-
-private:
-    QString file_ = QDir::current().absoluteFilePath(QStringLiteral("busy.bin"));
-    std::atomic<bool> stop_{false};
-    std::thread writer_;
-};
-
 void run(int size)
 {
     const QString path = QStringLiteral("speed%1.stk").arg(size);
@@ -158,7 +129,7 @@ void run(int size)
             bank.Judge(1);
             batch.commit();
         };
-        BusyDisk busy;
+        Bench::BusyDisk busy;
         const double loaded = Bench::compare("hand-in, 100 entries, disk busy", size, 15, oneCounter, handIn);
         std::printf("  (baseline: one counter in one transaction)\n");
         std::printf("  disk busy against quiet: %.1f us against %.1f us, ratio %.2f\n", loaded, quiet, loaded / quiet);

@@ -270,6 +270,53 @@ void startup()
         startTimes(stock, large);
 }
 
+// The mock exam's hand-in as the learner waits for it in the window, on the stock bank: every
+// record it writes (the bank's counters, the learner's progress, the exam history in sys.dat),
+// against the bank's counters alone in the same run; quiet, then with the disk busy.
+void handInWindow()
+{
+    Fixture::ProgramFolder folder;
+    folder.copyAllData();
+    writeSys(QStringLiteral("小车.stk"));
+    MainWindow form;
+    form.show();
+    waitRendered(form);
+    const auto answerPaper = [&form] {
+        form.startMockExam();
+        // Nine in ten right, as a learner close to passing.
+        for (int i = 1; i <= form.bank.Count(); ++i)
+            form.bank.Item(i).answer = i % 10 ? form.bank.Item(i).ti_daan : 99;
+    };
+    const auto time = [](const std::function<void()> &fn) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        return double(t.nsecsElapsed()) / 1000.0;
+    };
+    for (const bool busy : {false, true}) {
+        std::unique_ptr<Bench::BusyDisk> disk(busy ? new Bench::BusyDisk : nullptr);
+        std::vector<double> counters, whole;
+        for (int r = 0; r < 16; ++r) {
+            answerPaper();
+            counters.push_back(time([&form] {
+                QuestionBank::Batch batch(form.bank);
+                for (int i = 1; i <= form.bank.Count(); ++i)
+                    form.bank.Judge(i);
+                batch.commit();
+            }));
+            answerPaper();
+            whole.push_back(time([&form] { form.handIn(); }));
+            QCoreApplication::processEvents();
+        }
+        counters.erase(counters.begin()); // the first of each warms up
+        whole.erase(whole.begin());
+        std::printf("%-34s %6d  baseline %10.1f us (the bank's counters alone)  new %10.1f us  ratio %6.3f\n",
+                    busy ? "hand-in in the window, disk busy" : "hand-in in the window", form.bank.Count(),
+                    median(counters), median(whole), median(whole) / median(counters));
+        std::fflush(stdout);
+    }
+}
+
 // ShowQuestion stepping through a sequential practice list, the grid kept cell by cell, and
 // the same with the grid painted from scratch every time.
 double showQuestion(int n)
@@ -348,6 +395,8 @@ int main(int argc, char **argv)
     Sound::setHandler([](const QString &) {});
     MessageBox::startCapture();
     startup();
+    if (!Bench::skipped("hand-in in the window"))
+        handInWindow();
     if (Bench::skipped("ShowQuestion"))
         return 0;
     showQuestion(1000);

@@ -2,11 +2,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace Bench {
@@ -64,5 +71,34 @@ inline double compare(const char *name, int size, int runs, const std::function<
     std::fflush(stdout);
     return a;
 }
+
+// Keeps the disk busy while it lives: dd writing 64 MB at a time past the system's cache,
+// over and over, next to the bank.
+class BusyDisk
+{
+public:
+    BusyDisk()
+        : writer_([this] {
+              const std::string command = "dd if=/dev/zero of=" + file_.toStdString()
+                                          + " bs=1M count=64 oflag=direct status=none";
+              while (!stop_)
+                  if (std::system(command.c_str()) != 0)
+                      break;
+          })
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // let the writes get going
+    }
+    ~BusyDisk()
+    {
+        stop_ = true;
+        writer_.join();
+        QFile::remove(file_);
+    }
+
+private:
+    QString file_ = QDir::current().absoluteFilePath(QStringLiteral("busy.bin"));
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+};
 
 } // namespace Bench

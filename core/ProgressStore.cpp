@@ -107,6 +107,8 @@ void ProgressStore::closeConnection()
 {
     if (connName_.isEmpty())
         return;
+    statements_.clear();
+    reviewQuery_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connName_, false);
         db.close();
@@ -177,12 +179,21 @@ bool ProgressStore::open()
 
 bool ProgressStore::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery q(QSqlDatabase::database(connName_, false));
-    if (!q.prepare(statement))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
+    // Each statement is prepared once for the connection: a hand-in runs each of them a hundred
+    // times, and preparing took most of its time.
+    auto it = statements_.find(statement);
+    if (it == statements_.end()) {
+        QSqlQuery q(QSqlDatabase::database(connName_, false));
+        if (!q.prepare(statement))
+            return false;
+        it = statements_.insert(statement, q);
+    }
+    QSqlQuery &q = *it;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    const bool ok = q.exec();
+    q.finish(); // nothing is read from these; a kept statement must hold no read open
+    return ok;
 }
 
 bool ProgressStore::createTables()
@@ -295,11 +306,40 @@ bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp,
 {
     if (!available())
         return false;
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("begin")), false;
+    if (!writeAnswer(bank, id, fp, given, right, mode, now(), today().toJulianDay())
+        || !exec(QStringLiteral("COMMIT"))) {
+        fail(QStringLiteral("answer"));
+        return false;
+    }
+    return true;
+}
+
+bool ProgressStore::recordPaper(const QString &bank, const QList<PaperAnswer> &answers, Mode mode, int size,
+                                int score, int seconds, ExamKind kind)
+{
+    if (!available())
+        return false;
     const qint64 time = now();
     const qint64 day = today().toJulianDay();
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(QStringLiteral("begin")), false;
+    bool ok = true;
+    for (const PaperAnswer &a : answers) {
+        if (!(ok = writeAnswer(bank, a.id, a.fingerprint, a.given, a.right, mode, time, day)))
+            break;
+    }
+    if (!ok || !writeExam(bank, size, score, seconds, kind, time) || !exec(QStringLiteral("COMMIT"))) {
+        fail(QStringLiteral("paper"));
+        return false;
+    }
+    return true;
+}
 
+bool ProgressStore::writeAnswer(const QString &bank, int id, const QString &fp, int given, bool right, Mode mode,
+                                qint64 time, qint64 day)
+{
     bool ok = exec(QStringLiteral("INSERT INTO answers(time, bank, question, fingerprint, given, correct, mode)"
                                   " VALUES(?,?,?,?,?,?,?)"),
                    {time, bank, id, fp, given, right ? 1 : 0, modeName(mode)});
@@ -332,24 +372,25 @@ bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp,
         }
     }
 
-    if (!ok || !exec(QStringLiteral("COMMIT"))) {
-        fail(QStringLiteral("answer"));
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 bool ProgressStore::recordExam(const QString &bank, int size, int score, int seconds, ExamKind kind)
 {
     if (!available())
         return false;
-    if (!exec(QStringLiteral("INSERT INTO exam_results(time, bank, size, score, seconds, kind) VALUES(?,?,?,?,?,?)"),
-              {now(), bank, size, score, seconds,
-               kind == ExamKind::Mock ? QStringLiteral("mock") : QStringLiteral("fullscreen")})) {
+    if (!writeExam(bank, size, score, seconds, kind, now())) {
         fail(QStringLiteral("exam"));
         return false;
     }
     return true;
+}
+
+bool ProgressStore::writeExam(const QString &bank, int size, int score, int seconds, ExamKind kind, qint64 time)
+{
+    return exec(QStringLiteral("INSERT INTO exam_results(time, bank, size, score, seconds, kind) VALUES(?,?,?,?,?,?)"),
+                {time, bank, size, score, seconds,
+                 kind == ExamKind::Mock ? QStringLiteral("mock") : QStringLiteral("fullscreen")});
 }
 
 QList<ProgressStore::ExamResult> ProgressStore::examResults(const QString &bank)
@@ -415,18 +456,29 @@ std::optional<ProgressStore::ReviewState> ProgressStore::reviewState(const QStri
 {
     if (!available())
         return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connName_, false));
-    q.prepare(QStringLiteral("SELECT box, due, since, mastered, fingerprint FROM review WHERE bank=? AND question=?"));
-    q.addBindValue(bank);
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    ReviewState s;
-    s.box = q.value(0).toInt();
-    s.due = QDate::fromJulianDay(q.value(1).toLongLong());
-    s.since = q.value(2).toLongLong();
-    s.mastered = q.value(3).toInt() != 0;
-    s.fingerprint = q.value(4).toString();
+    // Read for every answer of a hand-in: prepared once, like exec()'s statements.
+    if (!reviewQuery_) {
+        reviewQuery_.emplace(QSqlDatabase::database(connName_, false));
+        reviewQuery_->setForwardOnly(true);
+        if (!reviewQuery_->prepare(
+                QStringLiteral("SELECT box, due, since, mastered, fingerprint FROM review WHERE bank=? AND question=?"))) {
+            reviewQuery_.reset();
+            return std::nullopt;
+        }
+    }
+    QSqlQuery &q = *reviewQuery_;
+    q.bindValue(0, bank);
+    q.bindValue(1, id);
+    std::optional<ReviewState> s;
+    if (q.exec() && q.next()) {
+        s.emplace();
+        s->box = q.value(0).toInt();
+        s->due = QDate::fromJulianDay(q.value(1).toLongLong());
+        s->since = q.value(2).toLongLong();
+        s->mastered = q.value(3).toInt() != 0;
+        s->fingerprint = q.value(4).toString();
+    }
+    q.finish();
     return s;
 }
 

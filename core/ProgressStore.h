@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSqlQuery>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -84,6 +85,18 @@ public:
     bool recordAnswer(const QString &bank, int id, const QString &fingerprint, int given,
                       bool right, Mode mode);
     bool recordExam(const QString &bank, int size, int score, int seconds, ExamKind kind);
+    // A handed-in paper: the first answer of each answered question, as recordAnswer keeps it,
+    // and the exam's result, in one transaction: all of it is kept, or none (a hand-in waited on
+    // a hundred transactions before).
+    struct PaperAnswer
+    {
+        int id;
+        QString fingerprint;
+        int given;
+        bool right;
+    };
+    bool recordPaper(const QString &bank, const QList<PaperAnswer> &answers, Mode mode, int size, int score,
+                     int seconds, ExamKind kind);
     QList<ExamResult> examResults(const QString &bank = QString());
 
     // Favourites.
@@ -108,12 +121,18 @@ private:
     bool createTables();
     bool addHistories();
     bool exec(const QString &statement, const QVariantList &values = {});
+    // The writes of one answer and of one exam, inside a transaction the caller holds.
+    bool writeAnswer(const QString &bank, int id, const QString &fingerprint, int given, bool right, Mode mode,
+                     qint64 time, qint64 day);
+    bool writeExam(const QString &bank, int size, int score, int seconds, ExamKind kind, qint64 time);
     void fail(const QString &what);
     void setAsideDamaged();
     void closeConnection();
 
     QString path_;
     QString connName_;
+    QHash<QString, QSqlQuery> statements_; // prepared by exec(), for this connection
+    std::optional<QSqlQuery> reviewQuery_;
     bool tried_ = false;
     bool usable_ = false;
 };

@@ -145,15 +145,14 @@ void MainWindow::RecordPaper(QuestionBank &paper, ProgressStore::Mode mode, Prog
 {
     if (!progress)
         return;
-    const QString name = ProgressStore::bankName(paper.Path());
+    QList<ProgressStore::PaperAnswer> answers;
     for (int i = 1; i <= paper.Count(); ++i) {
         const ListEntry &e = paper.Item(i);
         if (e.ID == 0 || e.answer == 0)
             continue; // an unanswered question was not answered, right or wrong
-        progress->recordAnswer(name, e.ID, ProgressStore::fingerprint(e.ti_neirong, e.ti_daan), e.answer,
-                               e.answer == e.ti_daan, mode);
+        answers.append({e.ID, ProgressStore::fingerprint(e.ti_neirong, e.ti_daan), e.answer, e.answer == e.ti_daan});
     }
-    progress->recordExam(name, paper.Count(), score, seconds, kind);
+    progress->recordPaper(ProgressStore::bankName(paper.Path()), answers, mode, paper.Count(), score, seconds, kind);
     RefreshLearning();
 }
 

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <unistd.h>
@@ -263,6 +264,66 @@ private slots:
         QCOMPARE(exams[1].size, 50);
         QCOMPARE(exams[1].kind, ProgressStore::ExamKind::Mock);
         QCOMPARE(again.examResults().size(), 3); // no bank named: every bank's exams
+    }
+
+    // A handed-in paper keeps exactly what its answers one by one and its exam would, across the
+    // boxes of earlier days too.
+    void paperKeepsWhatItsAnswersWould()
+    {
+        const QString fp = QStringLiteral("f");
+        const QList<ProgressStore::PaperAnswer> paper = {
+            {1, fp, 1, true}, {2, fp, 3, false}, {3, fp, 2, true}, {4, QStringLiteral("g"), 4, true}};
+        QStringList contents[2];
+        for (int way = 0; way < 2; ++way) {
+            goToDay(0);
+            Fixture::ProgramFolder pf;
+            ProgressStore store;
+            // Earlier days put questions 3 and 4 in the book.
+            QVERIFY(store.recordAnswer(bank, 3, fp, 1, false, ProgressStore::Mode::Practice));
+            QVERIFY(store.recordAnswer(bank, 4, fp, 1, false, ProgressStore::Mode::Practice));
+            goToDay(3);
+            if (way == 0) {
+                for (const auto &a : paper)
+                    QVERIFY(store.recordAnswer(bank, a.id, a.fingerprint, a.given, a.right, ProgressStore::Mode::Mock));
+                QVERIFY(store.recordExam(bank, 5, 60, 700, ProgressStore::ExamKind::Mock));
+            } else {
+                QVERIFY(store.recordPaper(bank, paper, ProgressStore::Mode::Mock, 5, 60, 700,
+                                          ProgressStore::ExamKind::Mock));
+            }
+            QSqlQuery q(QSqlDatabase::database(store.connectionName()));
+            for (const char *table : {"answers", "question_totals", "review", "exam_results"}) {
+                QVERIFY(q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))));
+                while (q.next()) {
+                    QStringList row{QLatin1String(table)};
+                    for (int c = 0; c < q.record().count(); ++c) {
+                        if (q.record().fieldName(c) != QLatin1String("id"))
+                            row << q.value(c).toString();
+                    }
+                    contents[way] << row.join(QLatin1Char('|'));
+                }
+            }
+            QVERIFY(MessageBox::captured().isEmpty());
+        }
+        QVERIFY(contents[0].size() > 8);
+        QCOMPARE(contents[1], contents[0]);
+    }
+
+    // A paper that cannot be kept whole leaves nothing of itself, with one message.
+    void paperKeptWholeOrNotAtAll()
+    {
+        Fixture::ProgramFolder pf;
+        ProgressStore store;
+        QVERIFY(store.available());
+        QSqlQuery q(QSqlDatabase::database(store.connectionName()));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE review"))); // the wrong answer's write fails
+        const QList<ProgressStore::PaperAnswer> paper = {{1, QStringLiteral("f"), 1, true},
+                                                         {2, QStringLiteral("f"), 3, false}};
+        QVERIFY(!store.recordPaper(bank, paper, ProgressStore::Mode::Mock, 2, 50, 60, ProgressStore::ExamKind::Mock));
+        QCOMPARE(MessageBox::takeCaptured().size(), 1);
+        ProgressStore again;
+        QCOMPARE(scalar(again, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
+        QCOMPARE(scalar(again, QStringLiteral("SELECT COUNT(*) FROM exam_results")).toInt(), 0);
+        QCOMPARE(scalar(again, QStringLiteral("SELECT COUNT(*) FROM question_totals")).toInt(), 0);
     }
 
     void damagedStoreIsKeptAsideAndReplaced_data()
