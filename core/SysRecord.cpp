@@ -138,18 +138,45 @@ void LoadSys(SysRecord *sys)
     SaveSys(sys);
 }
 
-void SaveSys(const SysRecord *sys)
+int WriteSys(const SysRecord *sys)
 {
     // Written beside the old file and renamed over it: a crash or a full disk leaves the
     // old file whole.
     QSaveFile file(QString::fromLatin1(SysFilePath));
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBox::information(codeMessage(2));
-        return;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
     const qint64 written = file.write(reinterpret_cast<const char *>(sys), sizeof *sys);
     if (written != qint64(sizeof *sys) || !file.commit())
-        MessageBox::information(codeMessage(3));
+        return 3;
+    return 0;
+}
+
+void ReportSysWrite(int code)
+{
+    if (code != 0)
+        MessageBox::information(codeMessage(code));
+}
+
+void SaveSys(const SysRecord *sys)
+{
+    ReportSysWrite(WriteSys(sys));
+}
+
+SysWriteAhead::SysWriteAhead(const SysRecord &sys)
+    : copy_(new SysRecord(sys))
+    , done_(std::async(std::launch::async, [copy = copy_.get()] { return WriteSys(copy); }))
+{
+}
+
+SysWriteAhead::~SysWriteAhead()
+{
+    if (done_.valid())
+        done_.wait();
+}
+
+int SysWriteAhead::wait()
+{
+    return done_.valid() ? done_.get() : 0;
 }
 
 void SetSysDefaults(SysRecord *sys)
@@ -179,10 +206,22 @@ QString PaperTimeText(const QDateTime &when)
 
 void AppendPaper(SysRecord *sys, int score, QuestionBank &bank)
 {
-    if (sys->paperCount() >= SysRecord::MaxPapers) {
-        MessageBox::information(QStringLiteral("没法记录了，请删除一些历史记录。"));
+    if (!AddPaper(sys, score, bank)) {
+        ReportHistoryFull();
         return;
     }
+    SaveSys(sys);
+}
+
+void ReportHistoryFull()
+{
+    MessageBox::information(QStringLiteral("没法记录了，请删除一些历史记录。"));
+}
+
+bool AddPaper(SysRecord *sys, int score, QuestionBank &bank)
+{
+    if (sys->paperCount() >= SysRecord::MaxPapers)
+        return false;
     const int k = sys->paperCount() + 1;
     sys->lishi_shu = k;
     ExamPaper &paper = sys->lishi[k];
@@ -197,7 +236,7 @@ void AppendPaper(SysRecord *sys, int score, QuestionBank &bank)
         paper.ti[i].daan = e.answer;
         paper.ti[i].zhengque = e.firstRight ? 1 : 0;
     }
-    SaveSys(sys);
+    return true;
 }
 
 void DeletePaper(SysRecord *sys, int k)

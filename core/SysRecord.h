@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <cstdint>
 
@@ -142,8 +143,34 @@ std::unique_ptr<SysRecord> ReadWholeSys();
 // Removes temporaries of saves that a kill cut short (LoadSys does it at start).
 void RemoveStaleSaveFiles();
 void SaveSys(const SysRecord *sys);
+// SaveSys without a word: 0 when written, otherwise the code of its message (2: the file could
+// not be opened, 3: not written whole); ReportSysWrite shows that message.
+int WriteSys(const SysRecord *sys);
+void ReportSysWrite(int code);
+
+// Writes a copy of the record, as it is now, to sys.dat on a worker thread while the caller
+// makes its other durable writes, so a hand-in waits for the slower of its disk writes, not
+// their sum. wait() gives WriteSys's result; the destructor waits too. No other save of the
+// record may run until then.
+class SysWriteAhead
+{
+public:
+    explicit SysWriteAhead(const SysRecord &sys);
+    ~SysWriteAhead();
+    SysWriteAhead(const SysWriteAhead &) = delete;
+    SysWriteAhead &operator=(const SysWriteAhead &) = delete;
+    int wait();
+
+private:
+    std::unique_ptr<SysRecord> copy_;
+    std::future<int> done_;
+};
 void SetSysDefaults(SysRecord *sys);
 void AppendPaper(SysRecord *sys, int score, QuestionBank &bank);
+// AppendPaper's two halves: the paper into the record (false, nothing changed, when the
+// history is full), and the message of a full history.
+bool AddPaper(SysRecord *sys, int score, QuestionBank &bank);
+void ReportHistoryFull();
 void DeletePaper(SysRecord *sys, int k);
 QString BankTag(const SysRecord *sys);
 // The hand-in time text of a paper, "yyyy年MM月dd日hh点mm分ss秒".

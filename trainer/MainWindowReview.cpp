@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 void MainWindow::examClockTick()
 {
     const qint64 left = sysRecord->kaoshi_shijian + examStart - MockExamClock::now();
@@ -34,10 +36,21 @@ void MainWindow::handIn()
         if (right)
             ++score;
     }
+    // The exam history goes to sys.dat while the counters and the progress are committed: the
+    // learner waits for the slower of the disk writes, not for their sum.
+    const bool recorded = AddPaper(sysRecord.get(), score, bank);
+    std::optional<SysWriteAhead> history;
+    if (recorded)
+        history.emplace(*sysRecord);
     StoreResult([&] { batch.commit(); });
     RecordPaper(bank, ProgressStore::Mode::Mock, ProgressStore::ExamKind::Mock, score,
                 int(MockExamClock::now() - examStart)); // the clock the countdown reads
+    const int historyWrite = history ? history->wait() : 0;
     ShowScore(score);
+    // Told after the score shows, as always.
+    if (!recorded)
+        ReportHistoryFull();
+    ReportSysWrite(historyWrite);
 }
 
 void MainWindow::ShowScore(int score)
@@ -52,7 +65,6 @@ void MainWindow::ShowScore(int score)
         mockFailed_ = false;
     }
     scoreMessage->setText(message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    AppendPaper(sysRecord.get(), score, bank);
 }
 
 void MainWindow::retryWrong()

@@ -154,6 +154,37 @@ private slots:
                  size >= 0 ? QStringList{QStringLiteral("sys.dat")} : QStringList());
     }
 
+    // The hand-in's write of the history on a worker thread: the record as it was when the write
+    // began, and a failure given back, not shown, so the window tells it after the score.
+    void writeAheadWritesTheRecordAsItWas()
+    {
+        Fixture::ProgramFolder pf;
+        auto sys = freshRecord();
+        fillWithNoise(sys.get());
+        const QByteArray before(reinterpret_cast<const char *>(sys.get()), SysRecord::FileSize);
+        SysWriteAhead write(*sys);
+        sys->chuji_tishu = 77; // a change after the write began is not in it
+        QCOMPARE(write.wait(), 0);
+        QCOMPARE(fileBytes(), before);
+        QVERIFY(MessageBox::captured().isEmpty());
+    }
+    void writeAheadGivesBackAFailure()
+    {
+        Fixture::ProgramFolder pf;
+        // A folder where the file should be: nothing can be written there.
+        QVERIFY(QDir().mkpath(QString::fromLatin1(SysFilePath)));
+        auto sys = freshRecord();
+        SysWriteAhead write(*sys);
+        const int code = write.wait();
+        QCOMPARE(code, 2);
+        QVERIFY(MessageBox::captured().isEmpty());
+        QVERIFY(QFileInfo(QString::fromLatin1(SysFilePath)).isDir());
+        ReportSysWrite(code);
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(QStringLiteral("错误代码:2,或者请以管理员身份运行；\n")));
+    }
+
     // A record of the wrong size cannot be a real one: defaults, one message, and the damaged
     // bytes kept beside it.
     void wrongSizeIsSetAside_data()

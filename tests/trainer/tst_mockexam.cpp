@@ -10,12 +10,15 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using TrainerFixture::Folder;
 
@@ -135,6 +138,50 @@ private slots:
             form->progress->examResults(ProgressStore::bankName(Folder::bank()));
         QCOMPARE(exams.size(), 1);
         QCOMPARE(exams.first().seconds, 600);
+    }
+
+    // The hand-in writes the paper into the exam history, or says why not, with the score shown.
+    void handInRecordsTheHistoryOrSaysWhy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message"); // the start of the one message, or none
+        QTest::newRow("recorded") << "recorded" << QString();
+        QTest::newRow("history full") << "full" << QStringLiteral("没法记录了，请删除一些历史记录。");
+        QTest::newRow("file cannot be written") << "unwritable" << QStringLiteral("错误代码:2,");
+    }
+    void handInRecordsTheHistoryOrSaysWhy()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        Folder folder(mixedQuestions(), mockSettings);
+        auto form = TrainerFixture::openForm();
+        form->startMockExam();
+        if (state == QLatin1String("full"))
+            form->sysRecord->lishi_shu = SysRecord::MaxPapers;
+        if (state == QLatin1String("unwritable")) {
+            QVERIFY(QFile::remove(QString::fromLatin1(SysFilePath)));
+            QVERIFY(QDir().mkpath(QString::fromLatin1(SysFilePath)));
+        }
+        const int before = form->sysRecord->paperCount();
+        MessageBox::takeCaptured();
+        form->handIn();
+        QVERIFY(form->resultsPanel->isVisible());
+        QVERIFY(!form->scoreMessage->text().isEmpty());
+        const QStringList shown = MessageBox::takeCaptured();
+        if (message.isEmpty()) {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith(message), qPrintable(shown.first()));
+        }
+        QCOMPARE(form->sysRecord->paperCount(), state == QLatin1String("full") ? before : before + 1);
+        if (state == QLatin1String("recorded")) {
+            auto saved = std::make_unique<SysRecord>();
+            InitFreshSys(saved.get());
+            LoadSys(saved.get());
+            QCOMPARE(saved->paperCount(), before + 1);
+            QCOMPARE(std::memcmp(&saved->lishi[before + 1], &form->sysRecord->lishi[before + 1], sizeof(ExamPaper)), 0);
+        }
     }
 
     // Killed in the middle of a mock exam, started again, continued: the same paper, the
