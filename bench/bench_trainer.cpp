@@ -4,6 +4,7 @@
 // children of bench_memory.
 // Run from the build folder: bench/bench_trainer (it sets the offscreen platform itself).
 #include "bench/benchutil.h"
+#include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/sound.h"
 #include "core/SysRecord.h"
@@ -377,6 +378,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     qputenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false");
+    // The trainer's own switches in its children; the bare view keeps the engine's defaults.
+    if (argc == 3 && !QByteArray(argv[1]).startsWith("--bare"))
+        Application::addWebEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--startup")

@@ -1,6 +1,6 @@
 // The application object of our programs: Chinese texts for Qt's own dialogs, the web
-// view's sandbox switch when run as root, and an error that escapes a handler ends only
-// that command, shown in a message box.
+// engine's switches (the sandbox's when run as root), and an error that escapes a handler
+// ends only that command, shown in a message box.
 #pragma once
 
 #include <QApplication>
@@ -14,6 +14,12 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Adds our switches of the web engine to QTWEBENGINE_CHROMIUM_FLAGS, after any the caller
+    // set, before the first web view starts (the constructor calls it). Without its second,
+    // unsandboxed zygote the engine runs one process fewer (about 8 MB): the network and
+    // drawing run in our process, so nothing is launched from that zygote.
+    static void addWebEngineSwitches();
 
 private:
     QTranslator *qtTexts_ = nullptr;

@@ -1,4 +1,5 @@
 // Tests of the platform layer: key codes and GBK fields.
+#include "platform/application.h"
 #include "platform/gbk.h"
 #include "platform/virtualkey.h"
 
@@ -55,6 +56,34 @@ private slots:
         QCOMPARE(VirtualKey::fromQt(key, Qt::KeyboardModifiers(modifiers)), code);
         const QKeyEvent event(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(VirtualKey::fromEvent(&event), code);
+    }
+
+    // The engine's switches go after the caller's own, once.
+    void webEngineSwitchesKeepTheCallersOwn_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "-": not set
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("not set") << QByteArray("-") << QByteArray("--no-unsandboxed-zygote");
+        QTest::newRow("empty") << QByteArray("") << QByteArray("--no-unsandboxed-zygote");
+        QTest::newRow("the caller's") << QByteArray("--disable-gpu --no-sandbox")
+                                      << QByteArray("--disable-gpu --no-sandbox --no-unsandboxed-zygote");
+        QTest::newRow("already there") << QByteArray("--no-unsandboxed-zygote --disable-gpu")
+                                       << QByteArray("--no-unsandboxed-zygote --disable-gpu");
+    }
+    void webEngineSwitchesKeepTheCallersOwn()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (before == "-")
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        else
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+        Application::addWebEngineSwitches();
+        Application::addWebEngineSwitches(); // a second call adds nothing
+        const QByteArray result = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
+        QCOMPARE(result, after);
     }
 
     void fieldsCutAtCharacterBoundaries()
