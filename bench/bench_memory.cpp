@@ -1,18 +1,18 @@
 // Benchmark of the memory of the trainer and its web processes (PSS summed over the process
 // tree), against a bare web view showing the same page, in one run. The children are
-// bench_trainer's memory modes; this parent maps no web engine, so none of the children's
-// pages are counted as shared with it.
+// bench_trainer's memory modes; this parent is plain C++ and maps no Qt library, so none of
+// the children's pages are counted as shared with it.
 // Run from the build folder: bench/bench_memory.
-#include "bench/benchutil.h"
-#include "tests/support/fixture.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,19 +23,20 @@ struct Reading
 };
 
 // One child: it starts in the folder, does what its mode says, and prints "PSS_kB processes".
-Reading child(const QString &mode, const QString &folder)
+Reading child(const fs::path &program, const std::string &mode, const fs::path &folder)
 {
-    QProcess p;
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_trainer")), {mode, folder});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
-        std::printf("%s failed (exit %d): %s\n", qPrintable(mode), p.exitCode(),
-                    p.readAllStandardError().right(400).constData());
+    const std::string command = "'" + program.string() + "' " + mode + " '" + folder.string() + "' 2>/dev/null";
+    FILE *out = popen(command.c_str(), "r");
+    if (!out)
+        return {};
+    long kb = -1;
+    int processes = 0;
+    const int fields = std::fscanf(out, "%ld %d", &kb, &processes);
+    if (pclose(out) != 0 || fields != 2) {
+        std::printf("%s failed\n", mode.c_str());
         return {};
     }
-    const QList<QByteArray> fields = p.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 2)
-        return {};
-    return {fields[0].toDouble() / 1024, fields[1].toInt()};
+    return {double(kb) / 1024, processes};
 }
 
 double median(std::vector<double> v)
@@ -46,11 +47,16 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Fixture::ProgramFolder stock;
-    stock.copyAllData();
+    const fs::path program = fs::canonical(fs::path(argv[0])).parent_path() / "bench_trainer";
+    // A fresh program folder: the built data, the stock banks among them.
+    char pattern[] = "/tmp/bench_memory-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1;
+    const fs::path folder = pattern;
+    fs::copy(MINGTU_DATA_DIR, folder, fs::copy_options::recursive);
+    const char *only = std::getenv("BENCH_ONLY");
     struct Row
     {
         const char *mode, *name;
@@ -66,15 +72,15 @@ int main(int argc, char **argv)
     std::vector<int> counts(std::size(rows));
     int bareCount = 0;
     for (int run = 0; run < 3; ++run) {
-        const Reading b = child(QStringLiteral("--bare-memory"), stock.path());
+        const Reading b = child(program, "--bare-memory", folder);
         if (b.mb < 0)
             return 1;
         bare.push_back(b.mb);
         bareCount = b.processes;
         for (size_t r = 0; r < std::size(rows); ++r) {
-            if (Bench::skipped(rows[r].name))
+            if (only && *only && std::string(rows[r].name).find(only) == std::string::npos)
                 continue;
-            const Reading t = child(QLatin1String(rows[r].mode), stock.path());
+            const Reading t = child(program, rows[r].mode, folder);
             if (t.mb < 0)
                 return 1;
             trainer[r].push_back(t.mb);
@@ -88,5 +94,6 @@ int main(int argc, char **argv)
                     rows[r].name, "stock", median(bare), bareCount, median(trainer[r]), counts[r],
                     median(trainer[r]) / median(bare));
     }
+    fs::remove_all(folder);
     return 0;
 }
