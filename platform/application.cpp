@@ -27,11 +27,25 @@ Application::~Application() = default;
 
 void Application::addWebEngineSwitches()
 {
-    const QByteArray zygote("--no-unsandboxed-zygote");
+    const auto name = [](const QByteArray &flag) {
+        const qsizetype equals = flag.indexOf('=');
+        return equals < 0 ? flag : flag.left(equals);
+    };
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
-    if (flags.split(' ').contains(zygote))
-        return;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? zygote : flags + ' ' + zygote);
+    QList<QByteArray> given;
+    for (const QByteArray &flag : flags.split(' ')) {
+        if (!flag.isEmpty())
+            given.append(name(flag));
+    }
+    for (const char *ours : {"--no-unsandboxed-zygote", "--js-flags=--lite-mode"}) {
+        const QByteArray flag(ours);
+        if (given.contains(name(flag)))
+            continue; // the caller's own value stands
+        if (!flags.isEmpty())
+            flags += ' ';
+        flags += flag;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

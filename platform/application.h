@@ -16,9 +16,11 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Adds our switches of the web engine to QTWEBENGINE_CHROMIUM_FLAGS, after any the caller
-    // set, before the first web view starts (the constructor calls it). Without its second,
-    // unsandboxed zygote the engine runs one process fewer (about 8 MB): the network and
-    // drawing run in our process, so nothing is launched from that zygote.
+    // set (a switch the caller gave keeps the caller's value), before the first web view starts
+    // (the constructor calls it). Without its second, unsandboxed zygote the engine runs one
+    // process fewer (about 8 MB): the network and drawing run in our process, so nothing is
+    // launched from that zygote. Scripts run without the optimising compiler (about 2 MB): the
+    // pages run a few lines of ours.
     static void addWebEngineSwitches();
 
 private:

@@ -58,17 +58,20 @@ private slots:
         QCOMPARE(VirtualKey::fromEvent(&event), code);
     }
 
-    // The engine's switches go after the caller's own, once.
+    // The engine's switches go after the caller's own, once, and never replace one of them.
     void webEngineSwitchesKeepTheCallersOwn_data()
     {
         QTest::addColumn<QByteArray>("before"); // "-": not set
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("not set") << QByteArray("-") << QByteArray("--no-unsandboxed-zygote");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("--no-unsandboxed-zygote");
+        const QByteArray ours("--no-unsandboxed-zygote --js-flags=--lite-mode");
+        QTest::newRow("not set") << QByteArray("-") << ours;
+        QTest::newRow("empty") << QByteArray("") << ours;
         QTest::newRow("the caller's") << QByteArray("--disable-gpu --no-sandbox")
-                                      << QByteArray("--disable-gpu --no-sandbox --no-unsandboxed-zygote");
+                                      << QByteArray("--disable-gpu --no-sandbox ") + ours;
         QTest::newRow("already there") << QByteArray("--no-unsandboxed-zygote --disable-gpu")
-                                       << QByteArray("--no-unsandboxed-zygote --disable-gpu");
+                                       << QByteArray("--no-unsandboxed-zygote --disable-gpu --js-flags=--lite-mode");
+        QTest::newRow("the caller's script switches") << QByteArray("--js-flags=--expose-gc")
+                                                      << QByteArray("--js-flags=--expose-gc --no-unsandboxed-zygote");
     }
     void webEngineSwitchesKeepTheCallersOwn()
     {
