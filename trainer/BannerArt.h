@@ -10,8 +10,8 @@ constexpr int Height = 25;
 // The shipped picture, relative to the program folder.
 constexpr char File[] = "mingtudata/banner.png";
 
-// The banner as the build draws it. Drawing it at start would open the bold Chinese face
-// (a few milliseconds and megabytes) for these few characters alone.
+// The banner as the build draws it: a start then decodes a small picture instead of shaping
+// and drawing this text in two faces (a few milliseconds).
 QImage draw();
 
 } // namespace BannerArt

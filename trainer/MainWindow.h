@@ -166,6 +166,21 @@ public:
     ImageControl *topicTile = nullptr, *reviewTile = nullptr;
     TopicPracticePanel *topicPanel = nullptr; // made when first shown
     TopicPracticePanel *EnsureTopicPanel();
+    // A learning panel (topic practice, statistics), made when first shown: in the pages' place,
+    // and a list it asks for starts as topic practice.
+    template <typename Panel>
+    Panel *EnsureLearningPanel(Panel *&panel, const char *name)
+    {
+        if (!panel) {
+            panel = new Panel(this);
+            panel->setObjectName(QLatin1String(name));
+            panel->setGeometry(8, 87, 950, 434);
+            panel->hide();
+            connect(panel, &Panel::startRequested, this,
+                    [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
+        }
+        return panel;
+    }
     void BuildBrowserLearningControls();
     QPushButton *favouriteButton = nullptr, *browserFavouriteButton = nullptr, *removeReviewButton = nullptr;
     QLabel *keyHintLabel = nullptr;

@@ -60,20 +60,11 @@ void MainWindow::BuildLearningControls()
     keyHintLabel->setGeometry(5, 341, 232, 16);
     keyHintLabel->setStyleSheet(QStringLiteral("color: #7a8491; font-size: 11px;"));
     keyHintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-
 }
 
 TopicPracticePanel *MainWindow::EnsureTopicPanel()
 {
-    if (!topicPanel) {
-        topicPanel = new TopicPracticePanel(this);
-        topicPanel->setObjectName(QStringLiteral("topicPanel"));
-        topicPanel->setGeometry(8, 87, 950, 434);
-        topicPanel->hide();
-        connect(topicPanel, &TopicPracticePanel::startRequested, this,
-                [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
-    }
-    return topicPanel;
+    return EnsureLearningPanel(topicPanel, "topicPanel");
 }
 
 void MainWindow::BuildBrowserLearningControls()

@@ -20,15 +20,7 @@ void MainWindow::BuildStatsControls()
 
 StatsPanel *MainWindow::EnsureStatsPanel()
 {
-    if (!statsPanel) {
-        statsPanel = new StatsPanel(this);
-        statsPanel->setObjectName(QStringLiteral("statsPanel"));
-        statsPanel->setGeometry(8, 87, 950, 434);
-        statsPanel->hide();
-        connect(statsPanel, &StatsPanel::startRequested, this,
-                [this](const QList<int> &ids, const QString &title) { startIdList(TopicMode, ids, title); });
-    }
-    return statsPanel;
+    return EnsureLearningPanel(statsPanel, "statsPanel");
 }
 
 void MainWindow::showStats()
