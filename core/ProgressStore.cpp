@@ -108,7 +108,6 @@ void ProgressStore::closeConnection()
     if (connName_.isEmpty())
         return;
     statements_.clear();
-    reviewQuery_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connName_, false);
         db.close();
@@ -177,22 +176,30 @@ bool ProgressStore::open()
     return false;
 }
 
-bool ProgressStore::exec(const QString &statement, const QVariantList &values)
+QSqlQuery *ProgressStore::prepared(const QString &statement)
 {
     // Each statement is prepared once for the connection: a hand-in runs each of them a hundred
-    // times, and preparing took most of its time.
+    // times, and preparing took most of its time. Callers finish() it, so none holds a read open.
     auto it = statements_.find(statement);
     if (it == statements_.end()) {
         QSqlQuery q(QSqlDatabase::database(connName_, false));
+        q.setForwardOnly(true);
         if (!q.prepare(statement))
-            return false;
+            return nullptr;
         it = statements_.insert(statement, q);
     }
-    QSqlQuery &q = *it;
+    return &*it;
+}
+
+bool ProgressStore::exec(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery *q = prepared(statement);
+    if (!q)
+        return false;
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    const bool ok = q.exec();
-    q.finish(); // nothing is read from these; a kept statement must hold no read open
+        q->bindValue(i, values[i]);
+    const bool ok = q->exec();
+    q->finish();
     return ok;
 }
 
@@ -456,29 +463,23 @@ std::optional<ProgressStore::ReviewState> ProgressStore::reviewState(const QStri
 {
     if (!available())
         return std::nullopt;
-    // Read for every answer of a hand-in: prepared once, like exec()'s statements.
-    if (!reviewQuery_) {
-        reviewQuery_.emplace(QSqlDatabase::database(connName_, false));
-        reviewQuery_->setForwardOnly(true);
-        if (!reviewQuery_->prepare(
-                QStringLiteral("SELECT box, due, since, mastered, fingerprint FROM review WHERE bank=? AND question=?"))) {
-            reviewQuery_.reset();
-            return std::nullopt;
-        }
-    }
-    QSqlQuery &q = *reviewQuery_;
-    q.bindValue(0, bank);
-    q.bindValue(1, id);
+    // Read for every answer of a hand-in.
+    QSqlQuery *q =
+        prepared(QStringLiteral("SELECT box, due, since, mastered, fingerprint FROM review WHERE bank=? AND question=?"));
+    if (!q)
+        return std::nullopt;
+    q->bindValue(0, bank);
+    q->bindValue(1, id);
     std::optional<ReviewState> s;
-    if (q.exec() && q.next()) {
+    if (q->exec() && q->next()) {
         s.emplace();
-        s->box = q.value(0).toInt();
-        s->due = QDate::fromJulianDay(q.value(1).toLongLong());
-        s->since = q.value(2).toLongLong();
-        s->mastered = q.value(3).toInt() != 0;
-        s->fingerprint = q.value(4).toString();
+        s->box = q->value(0).toInt();
+        s->due = QDate::fromJulianDay(q->value(1).toLongLong());
+        s->since = q->value(2).toLongLong();
+        s->mastered = q->value(3).toInt() != 0;
+        s->fingerprint = q->value(4).toString();
     }
-    q.finish();
+    q->finish();
     return s;
 }
 

@@ -4,8 +4,8 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSqlQuery>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -120,6 +120,8 @@ private:
     bool open();
     bool createTables();
     bool addHistories();
+    // The statement prepared for this connection, or null when it cannot be.
+    QSqlQuery *prepared(const QString &statement);
     bool exec(const QString &statement, const QVariantList &values = {});
     // The writes of one answer and of one exam, inside a transaction the caller holds.
     bool writeAnswer(const QString &bank, int id, const QString &fingerprint, int given, bool right, Mode mode,
@@ -131,8 +133,7 @@ private:
 
     QString path_;
     QString connName_;
-    QHash<QString, QSqlQuery> statements_; // prepared by exec(), for this connection
-    std::optional<QSqlQuery> reviewQuery_;
+    QHash<QString, QSqlQuery> statements_; // by prepared(), for this connection
     bool tried_ = false;
     bool usable_ = false;
 };

@@ -118,9 +118,10 @@ std::unique_ptr<SysRecord> ReadWholeSys()
     return sys;
 }
 
-void LoadSys(SysRecord *sys)
+namespace {
+// LoadSys after the stale save files have gone.
+void readOrMakeSys(SysRecord *sys)
 {
-    RemoveStaleSaveFiles();
     QFile file(QString::fromLatin1(SysFilePath));
     if (file.open(QIODevice::ReadOnly)) {
         if (file.size() != SysRecord::FileSize) {
@@ -136,6 +137,24 @@ void LoadSys(SysRecord *sys)
     MessageBox::information(codeMessage(1));
     SetSysDefaults(sys);
     SaveSys(sys);
+}
+} // namespace
+
+void LoadSys(SysRecord *sys)
+{
+    RemoveStaleSaveFiles();
+    readOrMakeSys(sys);
+}
+
+std::unique_ptr<SysRecord> LoadSys(std::unique_ptr<SysRecord> whole)
+{
+    RemoveStaleSaveFiles();
+    if (whole)
+        return whole;
+    auto sys = std::make_unique<SysRecord>();
+    InitFreshSys(sys.get());
+    readOrMakeSys(sys.get());
+    return sys;
 }
 
 int WriteSys(const SysRecord *sys)
@@ -202,15 +221,6 @@ void SetSysDefaults(SysRecord *sys)
 QString PaperTimeText(const QDateTime &when)
 {
     return when.toString(QStringLiteral("yyyy年MM月dd日hh点mm分ss秒"));
-}
-
-void AppendPaper(SysRecord *sys, int score, QuestionBank &bank)
-{
-    if (!AddPaper(sys, score, bank)) {
-        ReportHistoryFull();
-        return;
-    }
-    SaveSys(sys);
 }
 
 void ReportHistoryFull()

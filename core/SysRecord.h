@@ -4,9 +4,9 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <memory>
-#include <cstdint>
 
 class QuestionBank;
 
@@ -137,9 +137,11 @@ void InitFreshSys(SysRecord *sys);
 // gives the defaults with one message.
 void LoadSys(SysRecord *sys);
 // The file as it stands, when it is there at its size and reads whole; null otherwise, with
-// nothing reported (LoadSys deals with those cases). Touches nothing else: a worker thread may
-// read it while the window is built.
+// nothing reported. Touches nothing else: a worker thread may read it while the window is built.
 std::unique_ptr<SysRecord> ReadWholeSys();
+// The record of a start that read the file ahead with ReadWholeSys: what it read, or, where it
+// read nothing, a fresh record (InitFreshSys) through LoadSys.
+std::unique_ptr<SysRecord> LoadSys(std::unique_ptr<SysRecord> whole);
 // Removes temporaries of saves that a kill cut short (LoadSys does it at start).
 void RemoveStaleSaveFiles();
 void SaveSys(const SysRecord *sys);
@@ -166,9 +168,8 @@ private:
     std::future<int> done_;
 };
 void SetSysDefaults(SysRecord *sys);
-void AppendPaper(SysRecord *sys, int score, QuestionBank &bank);
-// AppendPaper's two halves: the paper into the record (false, nothing changed, when the
-// history is full), and the message of a full history.
+// A handed-in paper into the exam history of the record; false, and nothing changed, when the
+// history is full (ReportHistoryFull says so). Saving the record is the caller's.
 bool AddPaper(SysRecord *sys, int score, QuestionBank &bank);
 void ReportHistoryFull();
 void DeletePaper(SysRecord *sys, int k);

@@ -33,6 +33,7 @@
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    madeAt_.start();
     // The files the start reads are read on worker threads while the web engine starts on this
     // one, in the question view below (about 45 ms): the settings record, the pictures the
     // window opens with and the first mode's background.
@@ -53,14 +54,7 @@ MainWindow::MainWindow(QWidget *parent)
     BuildStatsControls();
     BuildReadingControls();
 
-    sysRecord = sysAhead_.get();
-    if (sysRecord) {
-        RemoveStaleSaveFiles();
-    } else {
-        sysRecord = std::make_unique<SysRecord>();
-        InitFreshSys(sysRecord.get());
-        LoadSys(sysRecord.get()); // missing or damaged: reported and made anew
-    }
+    sysRecord = LoadSys(sysAhead_.get());
     // Without a bank the window still opens, with an empty list, so the settings stay reachable.
     if (bank.Open(sysRecord->bankPath()))
         bankTotal = bank.CountRows();
@@ -111,10 +105,14 @@ void MainWindow::SetModeTitle(const QString &prefix)
 void MainWindow::HideAllPanels()
 {
     CancelNextMove(); // whatever shows next, the list on show is no longer the one answered
-    for (QWidget *p : std::initializer_list<QWidget *>{bankBrowser, resultsPanel, errorCollection, practicePage, welcomePanel,
-                                                       topicPanel, statsPanel}) {
-        if (p) // not made until first shown
-            p->hide();
+    HideEach({bankBrowser, resultsPanel, errorCollection, practicePage, welcomePanel, topicPanel, statsPanel});
+}
+
+void MainWindow::HideEach(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets) {
+        if (w) // a panel not made yet has nothing to hide
+            w->hide();
     }
 }
 

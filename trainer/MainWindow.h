@@ -7,6 +7,7 @@
 #include "core/SysRecord.h"
 #include "trainer/GridPainter.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
 #include <QWidget>
@@ -71,6 +72,8 @@ public:
     BankBrowserPanel *bankBrowser = nullptr;
     WelcomePanel *welcomePanel = nullptr;
     ErrorCollectionPanel *EnsureErrorCollection();
+    // Hides each of these that has been made.
+    static void HideEach(std::initializer_list<QWidget *> widgets);
     BankBrowserPanel *EnsureBankBrowser();
     WelcomePanel *EnsureWelcomePanel();
     WelcomeBanner *banner = nullptr;
@@ -96,7 +99,7 @@ public:
     GridView *grid = nullptr;
 
     QTimer *nextTimer = nullptr, *examClock = nullptr, *loadingTimer = nullptr, *hoverTimer = nullptr,
-           *commandLineExamTimer = nullptr, *firstModeTimer = nullptr, *welcomeTimer = nullptr, *repaintTimer = nullptr;
+           *commandLineExamTimer = nullptr, *firstModeTimer = nullptr, *repaintTimer = nullptr;
 
     // --- window shell (MainWindow.cpp) ---
     void HideAllPanels();
@@ -282,6 +285,7 @@ private:
     // Read on worker threads while the web engine starts: see the constructor.
     std::future<QHash<QString, QImage>> picturesAhead_;
     std::future<std::unique_ptr<SysRecord>> sysAhead_;
+    QElapsedTimer madeAt_; // from the start of the constructor
     QPixmap background_; // the mode's background, tiled behind the controls
     int backgroundMode_ = 0; // whose background_ is, 0 for none
     bool storeWarned_ = false; // the learner knows results cannot be saved

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
@@ -221,9 +223,6 @@ void MainWindow::BuildControls()
     // The first mode starts once the page-loaded handler has returned: at the next turn of the
     // event loop, with no wait (15 ms was the shortest timer of the old system, not a pause).
     firstModeTimer = timer(this, "firstModeTimer", 0, false);
-    // The welcome page loads a second after the start, or when its panel is first shown after that.
-    welcomeTimer = timer(this, "welcomeTimer", 1000, true);
-    welcomeTimer->setSingleShot(true);
     repaintTimer = timer(this, "repaintTimer", 2, true);
 
     // The window background and the top bar and pages take mouse presses for dragging.
@@ -235,7 +234,6 @@ ErrorCollectionPanel *MainWindow::EnsureErrorCollection()
 {
     if (!errorCollection) {
         errorCollection = named(new ErrorCollectionPanel(&bank, this), "errorCollection", QRect(8, 90, 569, 430));
-        errorCollection->stackUnder(topBar); // where it stood when it was made with the window
     }
     return errorCollection;
 }
@@ -244,7 +242,6 @@ BankBrowserPanel *MainWindow::EnsureBankBrowser()
 {
     if (!bankBrowser) {
         bankBrowser = named(new BankBrowserPanel(&bank, this), "bankBrowser", QRect(8, 87, 865, 434));
-        bankBrowser->stackUnder(topBar);
         BuildBrowserLearningControls();
     }
     return bankBrowser;
@@ -253,15 +250,12 @@ BankBrowserPanel *MainWindow::EnsureBankBrowser()
 WelcomePanel *MainWindow::EnsureWelcomePanel()
 {
     if (!welcomePanel) {
-        welcomePanel = named(new WelcomePanel(this), "welcomePanel",
+        // Its page still loads a second after the start, not a second after the panel is made.
+        const int wait = int(std::max<qint64>(0, WelcomePanel::LoadAfterMs - madeAt_.elapsed()));
+        welcomePanel = named(new WelcomePanel(this, wait), "welcomePanel",
                              QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
-        welcomePanel->stackUnder(topBar);
         welcomePanel->hide();
         welcomePanel->installEventFilter(this);
-        // The start's timer stands for the panel's own.
-        welcomePanel->loadTimer->stop();
-        if (!welcomeTimer->isActive())
-            welcomePanel->loadWelcomePage();
     }
     return welcomePanel;
 }
@@ -317,10 +311,6 @@ void MainWindow::ConnectControls()
     connect(firstModeTimer, &QTimer::timeout, this, [this] {
         firstModeTimer->stop();
         startInitialPractice();
-    });
-    connect(welcomeTimer, &QTimer::timeout, this, [this] {
-        if (welcomePanel)
-            welcomePanel->loadWelcomePage();
     });
     connect(repaintTimer, &QTimer::timeout, this, [this] {
         repaintTimer->stop();

@@ -23,10 +23,7 @@ void MainWindow::StartPracticeMode(int mode, int listKind, int size, const QStri
     autoNextBox->setChecked(true);
     ResetTally();
     SetModeTitle(title);
-    for (QWidget *w : std::initializer_list<QWidget *>{errorCollection, resultsPanel, bankBrowser, handInButton, countdownLabel}) {
-        if (w)
-            w->hide();
-    }
+    HideEach({errorCollection, resultsPanel, bankBrowser, handInButton, countdownLabel});
     examClock->stop();
     DiscardMockExam(); // an exam left for practice is not offered again
     commandLineExamTimer->stop(); // a mock exam's bank view must not come back over this list
@@ -80,10 +77,7 @@ void MainWindow::startMockExam()
     ResetTally();
     SetModeTitle(QStringLiteral("模拟真实考试练习    "));
     handInButton->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{errorCollection, resultsPanel, bankBrowser}) {
-        if (w)
-            w->hide();
-    }
+    HideEach({errorCollection, resultsPanel, bankBrowser});
     loadingLabel->setText(Loading);
     loadingTimer->start();
     examStart = MockExamClock::now();

@@ -72,15 +72,10 @@ void MainWindow::retryWrong()
     CancelNextMove();
     ResetTally();
     SetModeTitle(QStringLiteral("初步练习     "));
-    if (errorCollection)
-        errorCollection->hide();
-    resultsPanel->hide();
+    HideEach({errorCollection, resultsPanel});
     practicePage->show();
     examClock->stop();
-    for (QWidget *w : std::initializer_list<QWidget *>{bankBrowser, countdownLabel, handInButton}) {
-        if (w)
-            w->hide();
-    }
+    HideEach({bankBrowser, countdownLabel, handInButton});
     loadingLabel->setText(QStringLiteral("题库加载中……"));
     loadingTimer->start();
     answerMode = 2;

@@ -104,7 +104,7 @@ QPixmap bannerPicture()
 
 } // namespace
 
-WelcomePanel::WelcomePanel(QWidget *parent)
+WelcomePanel::WelcomePanel(QWidget *parent, int loadAfterMs)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("welcomePanel"));
@@ -140,7 +140,7 @@ WelcomePanel::WelcomePanel(QWidget *parent)
 
     loadTimer = new QTimer(this);
     loadTimer->setObjectName(QStringLiteral("loadTimer"));
-    loadTimer->setInterval(1000);
+    loadTimer->setInterval(loadAfterMs);
     connect(loadTimer, &QTimer::timeout, this, &WelcomePanel::loadWelcomePage);
     loadTimer->start();
 }

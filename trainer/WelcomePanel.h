@@ -18,9 +18,11 @@ public:
     static constexpr int Height = 454;
 
     // The main window places the panel at (-1, 86) and hides it until imgzhuozhe is clicked.
-    // loadTimer starts at once and loads the welcome page after a second, or when the panel
-    // is first shown if it is hidden then (a page loaded out of sight costs a web process).
-    explicit WelcomePanel(QWidget *parent = nullptr);
+    // loadTimer starts at once and loads the welcome page after loadAfterMs (a second after the
+    // program's start), or when the panel is first shown if it is hidden then (a page loaded
+    // out of sight costs a web process).
+    static constexpr int LoadAfterMs = 1000;
+    explicit WelcomePanel(QWidget *parent = nullptr, int loadAfterMs = LoadAfterMs);
 
     // The maker's pages, from the host of our config.
     static QUrl WelcomeUrl();

@@ -144,7 +144,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(bytes), qint64(size));
         }
-        const std::unique_ptr<SysRecord> read = ReadWholeSys();
+        std::unique_ptr<SysRecord> read = ReadWholeSys();
         QCOMPARE(bool(read), size == SysRecord::FileSize);
         if (read)
             QCOMPARE(std::memcmp(read.get(), sys.get(), sizeof(SysRecord)), 0);
@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(fileBytes(), size >= 0 ? bytes : QByteArray());
         QCOMPARE(QDir(QStringLiteral("mingtudata")).entryList(QDir::Files),
                  size >= 0 ? QStringList{QStringLiteral("sys.dat")} : QStringList());
+
+        // The start then takes what was read, or makes the record anew as LoadSys does: with
+        // its one message and the file saved whole.
+        const SysRecord *taken = read.get();
+        const std::unique_ptr<SysRecord> start = LoadSys(std::move(read));
+        QVERIFY(start);
+        QCOMPARE(MessageBox::takeCaptured().size(), size == SysRecord::FileSize ? 0 : 1);
+        if (size == SysRecord::FileSize) {
+            QCOMPARE(start.get(), taken);
+        } else {
+            QCOMPARE(start->chuji_tishu, 10);
+            QCOMPARE(fileBytes().size(), SysRecord::FileSize);
+        }
     }
 
     // The hand-in's write of the history on a worker thread: the record as it was when the write
@@ -343,7 +356,7 @@ private slots:
         auto sys = freshRecord();
         sys->tiku_xuanze = 2;
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        AppendPaper(sys.get(), 1, bank);
+        QVERIFY(AddPaper(sys.get(), 1, bank));
         QCOMPARE(sys->lishi_shu, 1);
         const ExamPaper &p = sys->lishi[1];
         QCOMPARE(p.fenshu, 1);
@@ -356,7 +369,6 @@ private slots:
         const QDateTime stamped = QDateTime::fromString(Gbk::readField(p.shijian, sizeof p.shijian),
                                                         QStringLiteral("yyyy年MM月dd日hh点mm分ss秒"));
         QVERIFY(stamped >= before && stamped <= QDateTime::currentDateTime().addSecs(1));
-        QCOMPARE(fileBytes().size(), SysRecord::FileSize);
     }
 
     void historyHoldsAtMost999()
@@ -366,14 +378,14 @@ private slots:
         QuestionBank &bank = listed.bank;
         auto sys = freshRecord();
         sys->lishi_shu = 998;
-        AppendPaper(sys.get(), 2, bank);
+        QVERIFY(AddPaper(sys.get(), 2, bank));
         QCOMPARE(sys->lishi_shu, 999);
-        QVERIFY(MessageBox::takeCaptured().isEmpty());
-        const QByteArray saved = fileBytes();
-        AppendPaper(sys.get(), 2, bank);
+        const QByteArray full(reinterpret_cast<const char *>(sys.get()), SysRecord::FileSize);
+        QVERIFY(!AddPaper(sys.get(), 2, bank));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sys.get()), SysRecord::FileSize), full);
+        QVERIFY(MessageBox::takeCaptured().isEmpty()); // the window tells it, after the score
+        ReportHistoryFull();
         QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("没法记录了，请删除一些历史记录。")});
-        QCOMPARE(sys->lishi_shu, 999);
-        QCOMPARE(fileBytes(), saved);
     }
 
     // A damaged file must never make the record reach outside itself.
@@ -403,7 +415,7 @@ private slots:
         QuestionBank &bank = listed.bank;
         auto sys = freshRecord();
         sys->lishi_shu = -7;
-        AppendPaper(sys.get(), 0, bank);
+        QVERIFY(AddPaper(sys.get(), 0, bank));
         QCOMPARE(sys->lishi_shu, 1);
         QCOMPARE(sys->lishi[1].tishu, 2);
     }
@@ -464,7 +476,7 @@ private slots:
         const QString name = QStringLiteral("一个名字非常非常长的驾校内部题库文件.stk"); // over 31 GBK bytes
         QVERIFY(sys->setBankPath(name));
         sys->tiku_xuanze = 4;
-        AppendPaper(sys.get(), 0, bank);
+        QVERIFY(AddPaper(sys.get(), 0, bank));
         const QString tag = Gbk::readField(sys->lishi[1].leixing, 32);
         QVERIFY(name.startsWith(tag));
         QVERIFY(Gbk::encode(tag).size() <= 31);

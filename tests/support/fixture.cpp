@@ -1,6 +1,8 @@
 // Test fixtures.
 #include "tests/support/fixture.h"
 
+#include "platform/appconfig.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -58,6 +60,15 @@ void ProgramFolder::copyData(const QString &relative) const
 void ProgramFolder::copyAllData() const
 {
     copyRecursively(dataDir(), dir_.path());
+}
+
+void ProgramFolder::setMakerHost(const QString &host) const
+{
+    QFile ini(file(QStringLiteral("mingtudata/config.ini")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[General]\nhost=" + host.toUtf8() + "\n") < 0)
+        qFatal("fixture: cannot write the config");
+    ini.close();
+    AppConfig::reload();
 }
 
 namespace {

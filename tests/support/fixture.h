@@ -37,6 +37,9 @@ public:
     void copyData(const QString &relative) const;
     // Copies the whole built program folder data.
     void copyAllData() const;
+    // Writes a config.ini whose maker's host is `host` (no test may reach the real one) and
+    // reloads the program's config from it.
+    void setMakerHost(const QString &host) const;
 
 private:
     QTemporaryDir dir_;

@@ -50,11 +50,7 @@ QString deadHostAddress()
 // A program folder whose maker's host answers nothing.
 void useUnreachableHost(const Fixture::ProgramFolder &pf)
 {
-    QFile ini(pf.file(QStringLiteral("mingtudata/config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[General]\nhost=" + deadHostAddress().toLatin1() + "\n");
-    ini.close();
-    AppConfig::reload();
+    pf.setMakerHost(deadHostAddress());
 }
 
 QString titleOf(QWebEngineView *view)

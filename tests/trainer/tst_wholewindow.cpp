@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QSignalSpy>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 using TrainerFixture::Folder;
 
@@ -232,8 +235,7 @@ private slots:
         QCOMPARE(form->findChildren<QWebEngineView *>().size(), 2);
     }
 
-    // The panels hidden at the start are made when first shown, once, where they stood when the
-    // window made them all: under the top bar.
+    // The panels hidden at the start are made when first shown, once.
     void hiddenPanelsMadeWhenFirstShown_data()
     {
         QTest::addColumn<QString>("tile");
@@ -258,9 +260,11 @@ private slots:
         QWidget *made = form->findChild<QWidget *>(panel);
         QVERIFY(made && made->isVisible());
         QVERIFY(form->practicePage->isHidden());
-        const QList<QObject *> order = form->children();
-        if (made->geometry().intersects(form->topBar->geometry()))
-            QVERIFY(order.indexOf(made) < order.indexOf(form->topBar));
+        // Made last, it still covers none of the top bar's tiles.
+        for (ImageControl *t : form->topBar->findChildren<ImageControl *>()) {
+            if (t->isVisible())
+                QCOMPARE(form->childAt(t->mapTo(form.get(), t->rect().center())), t);
+        }
         form->startSequentialPractice();
         QVERIFY(made->isHidden());
         emit control->clicked();
@@ -272,35 +276,31 @@ private slots:
     // sooner; a panel made after that second loads it at once.
     void welcomePageWaitsForTheStartsSecond_data()
     {
-        QTest::addColumn<bool>("madeInTime");
-        QTest::newRow("panel made within the second") << true;
-        QTest::newRow("panel made after it") << false;
+        QTest::addColumn<int>("madeAfterMs"); // after the window is open
+        QTest::newRow("panel made at once") << 0;
+        QTest::newRow("panel made after the second") << 1100;
     }
     void welcomePageWaitsForTheStartsSecond()
     {
-        QFETCH(bool, madeInTime);
+        QFETCH(int, madeAfterMs);
         Folder folder(Fixture::sampleQuestions(5));
         // A maker's host on this machine that refuses at once: the page fails to the offline one.
-        QFile ini(folder.file(QStringLiteral("mingtudata/config.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[General]\nhost=http://127.0.0.1:9\n");
-        ini.close();
-        AppConfig::reload();
+        folder.setMakerHost(QStringLiteral("http://127.0.0.1:9"));
         auto form = TrainerFixture::openForm();
-        QCOMPARE(form->welcomeTimer->interval(), 1000);
-        QVERIFY(form->welcomeTimer->isSingleShot());
-        if (madeInTime)
-            form->welcomeTimer->start(60000); // the second, stretched past the test's look
-        else
-            QTRY_VERIFY(!form->welcomeTimer->isActive());
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        if (madeAfterMs > 0)
+            QTest::qWait(madeAfterMs);
         form->showAbout();
+        QTimer *due = form->welcomePanel->loadTimer;
+        // Its wait ends no later than a second after the window was made.
+        QVERIFY(due->interval() <= std::max<qint64>(0, WelcomePanel::LoadAfterMs - sinceOpen.elapsed()));
         QWebEngineView *browser = form->welcomePanel->findChild<QWebEngineView *>();
         QVERIFY(browser);
         QSignalSpy loads(browser->page(), &QWebEnginePage::loadStarted);
-        if (madeInTime) {
-            QTest::qWait(300);
-            QVERIFY(loads.isEmpty());
-            form->welcomeTimer->start(0);
+        if (due->isActive() && due->remainingTime() > 50) {
+            QTest::qWait(20);
+            QVERIFY(loads.isEmpty()); // not before the second
         }
         QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
         form.reset();
