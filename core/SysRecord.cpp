@@ -14,7 +14,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 const char *const SysFilePath = "mingtudata/sys.dat";
 
@@ -46,6 +48,19 @@ bool SysRecord::setBankPath(const QString &path)
         return false;
     Gbk::writeField(tiku_lujing, sizeof tiku_lujing, path);
     return true;
+}
+
+void *SysRecord::operator new(std::size_t size)
+{
+    // A block this size comes as fresh pages from the system, which calloc need not clear.
+    if (void *p = std::calloc(1, size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void SysRecord::operator delete(void *p) noexcept
+{
+    std::free(p);
 }
 
 void InitFreshSys(SysRecord *sys)
@@ -111,10 +126,19 @@ std::unique_ptr<SysRecord> ReadWholeSys()
     QFile file(QString::fromLatin1(SysFilePath));
     if (!file.open(QIODevice::ReadOnly) || file.size() != SysRecord::FileSize)
         return nullptr;
-    // Every byte comes from the file: no need to clear the record first.
-    std::unique_ptr<SysRecord> sys(new SysRecord);
-    if (file.read(reinterpret_cast<char *>(sys.get()), sizeof *sys) != qint64(sizeof *sys))
+    const uchar *from = file.map(0, SysRecord::FileSize);
+    if (!from)
         return nullptr;
+    // The record starts zeroed; blocks of the file that hold only zeros are not copied, so the
+    // record's memory is allocated only for what the file holds.
+    static constexpr char zeros[4096] = {};
+    std::unique_ptr<SysRecord> sys(new SysRecord);
+    char *to = reinterpret_cast<char *>(sys.get());
+    for (qint64 at = 0; at < SysRecord::FileSize; at += sizeof zeros) {
+        const size_t n = size_t(std::min<qint64>(sizeof zeros, SysRecord::FileSize - at));
+        if (std::memcmp(from + at, zeros, n) != 0)
+            std::memcpy(to + at, from + at, n);
+    }
     return sys;
 }
 

@@ -74,6 +74,11 @@ struct SysRecord
     char jianming_d;
     uint8_t shengyin_kaiguan;
 
+    // Made on zeroed memory that is allocated only where written: the papers not yet taken,
+    // most of the record, cost no memory.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p) noexcept;
+
     // lishi_shu as stored, bounded to 0..999 (a damaged file may hold anything).
     int paperCount() const;
 

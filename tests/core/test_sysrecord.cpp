@@ -167,6 +167,33 @@ private slots:
         }
     }
 
+    // A learner's file is mostly zeros (papers not yet taken), and the read skips what is zero:
+    // a byte set anywhere among them, at a block's edges or the file's last byte, still comes in.
+    void readWholeSysKeepsEveryByteAmongZeros_data()
+    {
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::newRow("first byte") << QList<int>{0};
+        QTest::newRow("a block's last and the next's first") << QList<int>{4095, 4096};
+        QTest::newRow("one deep in the papers") << QList<int>{1234567};
+        QTest::newRow("last byte") << QList<int>{SysRecord::FileSize - 1};
+        QTest::newRow("scattered") << QList<int>{17, 8191, 500000, 2000001, SysRecord::FileSize - 4096};
+    }
+    void readWholeSysKeepsEveryByteAmongZeros()
+    {
+        QFETCH(QList<int>, offsets);
+        Fixture::ProgramFolder pf;
+        QByteArray bytes(SysRecord::FileSize, '\0');
+        for (int at : offsets)
+            bytes[at] = char(0xa5);
+        QFile f(QString::fromLatin1(SysFilePath));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        f.close();
+        const std::unique_ptr<SysRecord> read = ReadWholeSys();
+        QVERIFY(read);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(read.get()), SysRecord::FileSize), bytes);
+    }
+
     // The hand-in's write of the history on a worker thread: the record as it was when the write
     // began, and a failure given back, not shown, so the window tells it after the score.
     void writeAheadWritesTheRecordAsItWas()
