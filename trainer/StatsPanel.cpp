@@ -43,17 +43,39 @@ QChartView *chartView(QWidget *parent, const char *name)
     return view;
 }
 
+// The charts' own fonts name a Latin family only. Chinese text then falls back to the first CJK
+// face fontconfig lists, the Japanese one: some characters in their Japanese forms, and two more
+// faces opened (regular and bold, about a megabyte each). The window's Chinese face comes second.
+QFont withChineseFace(QFont f)
+{
+    f.setFamilies({f.family(), QStringLiteral("Noto Sans CJK SC")});
+    return f;
+}
+
 // A fresh chart with the title; the old one goes with setChart's ownership.
 QChart *newChart(QChartView *view, const QString &title)
 {
     auto *chart = new QChart;
+    chart->setTitleFont(withChineseFace(chart->titleFont()));
     chart->setTitle(title);
+    chart->legend()->setFont(withChineseFace(chart->legend()->font())); // hidden, but laid out
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     QChart *old = view->chart();
     view->setChart(chart);
     delete old;
     return chart;
+}
+
+// Adds the axis in the chart's own fonts, the Chinese face second. They are set before it is
+// added: the chart lays out the axis's texts as it adds it.
+void addAxis(QChart *chart, QAbstractAxis *axis, Qt::Alignment where)
+{
+    QFont font = chart->legend()->font(); // the theme's font for labels, as newChart left it
+    axis->setLabelsFont(font);
+    font.setBold(true); // as the theme gives axis titles
+    axis->setTitleFont(font);
+    chart->addAxis(axis, where);
 }
 
 QValueAxis *valueAxis(int max, const QString &format)
@@ -229,10 +251,10 @@ void StatsPanel::fillAccuracy(const std::vector<TopicSummary::Group> &groups)
     chart->addSeries(series);
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
-    chart->addAxis(categories, Qt::AlignLeft);
+    addAxis(chart, categories, Qt::AlignLeft);
     series->attachAxis(categories);
     QValueAxis *percent = valueAxis(100, QStringLiteral("%d%%"));
-    chart->addAxis(percent, Qt::AlignBottom);
+    addAxis(chart, percent, Qt::AlignBottom);
     series->attachAxis(percent);
     if (colours_.bars)
         set->setColor(*colours_.bars);
@@ -273,8 +295,8 @@ void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
     x->setTickAnchor(1);
     x->setTickInterval(std::max(1, count / 8));
     QValueAxis *y = valueAxis(100, QStringLiteral("%d"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    addAxis(chart, x, Qt::AlignBottom);
+    addAxis(chart, y, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(passLine), static_cast<QAbstractSeries *>(scores),
                                static_cast<QAbstractSeries *>(points)}) {
         s->attachAxis(x);
@@ -316,10 +338,10 @@ void StatsPanel::fillDays(ProgressStore *store, const QString &bankName)
     // neighbours; today's name, centred on the last bar, reaches into the right margin.
     days->setTruncateLabels(false);
     chart->setMargins(QMargins(2, 2, 16, 2));
-    chart->addAxis(days, Qt::AlignBottom);
+    addAxis(chart, days, Qt::AlignBottom);
     series->attachAxis(days);
     QValueAxis *count = countAxis(most);
-    chart->addAxis(count, Qt::AlignLeft);
+    addAxis(chart, count, Qt::AlignLeft);
     series->attachAxis(count);
     if (colours_.bars)
         set->setColor(*colours_.bars);

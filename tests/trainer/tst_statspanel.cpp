@@ -16,12 +16,15 @@
 #include <QChartView>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 const QString bankFile = QStringLiteral("小车.stk");
@@ -30,6 +33,20 @@ QChart *chartOf(StatsPanel &panel, const char *name)
 {
     auto *view = panel.findChild<QChartView *>(QString::fromLatin1(name));
     return view ? view->chart() : nullptr;
+}
+
+// The faces the text is drawn from in the font, fallbacks included.
+QStringList facesOf(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    faces.removeDuplicates();
+    return faces;
 }
 
 QString labelText(StatsPanel &panel, const char *name)
@@ -167,6 +184,51 @@ private slots:
         const double fiveDays = days->plotArea().width() * 5 / 30;
         for (const QString &name : expected)
             QVERIFY2(metrics.horizontalAdvance(name) < fiveDays - 4, qPrintable(name));
+    }
+
+    // The charts' Chinese texts come in the window's Chinese face (left to the system, they came
+    // in the Japanese one), at the chart's own sizes: titles as the chart's, axis titles bold.
+    void chartTextsInTheChineseFace_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("text"); // title, labels or axis title
+        QTest::newRow("accuracy chart's title") << "accuracyChart" << "title";
+        QTest::newRow("chapter names") << "accuracyChart" << "labels";
+        QTest::newRow("exam chart's axis title") << "examChart" << "axis title";
+        QTest::newRow("day chart's title") << "dayChart" << "title";
+    }
+    void chartTextsInTheChineseFace()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, text);
+        TaggedBank t;
+        StatsPanel panel;
+        panel.refresh(t.bank, &t.store, 100, false);
+        QChart *c = chartOf(panel, chart.toLatin1().constData());
+        QChart plain;
+        QFont font, own;
+        QString words;
+        if (text == QLatin1String("title")) {
+            font = c->titleFont();
+            own = plain.titleFont();
+            words = c->title();
+        } else if (text == QLatin1String("labels")) {
+            auto *axis = qobject_cast<QBarCategoryAxis *>(c->axes(Qt::Vertical).first());
+            font = axis->labelsFont();
+            own = plain.legend()->font();
+            words = axis->categories().join(QString());
+        } else {
+            QAbstractAxis *axis = c->axes(Qt::Horizontal).first();
+            font = axis->titleFont();
+            own = plain.legend()->font();
+            own.setBold(true);
+            words = axis->titleText();
+        }
+        words.remove(QRegularExpression(QStringLiteral("[\\x00-\\x7f]"))); // Latin text keeps the chart's face
+        QVERIFY(!words.isEmpty());
+        QCOMPARE(facesOf(font, words), QStringList{QStringLiteral("Noto Sans CJK SC")});
+        QCOMPARE(font.pointSizeF(), own.pointSizeF());
+        QCOMPARE(font.bold(), own.bold());
     }
 
     // The skin's exam-grid colours colour the charts; a skin without them leaves the charts'
