@@ -63,6 +63,23 @@ void SysRecord::operator delete(void *p) noexcept
     std::free(p);
 }
 
+namespace {
+// A record holding the record image at `from`. It starts zeroed and blocks that hold only zeros
+// are not copied, so its memory is allocated only for what the image holds.
+std::unique_ptr<SysRecord> recordOf(const char *from)
+{
+    static constexpr char zeros[4096] = {};
+    std::unique_ptr<SysRecord> sys(new SysRecord);
+    char *to = reinterpret_cast<char *>(sys.get());
+    for (size_t at = 0; at < sizeof *sys; at += sizeof zeros) {
+        const size_t n = std::min(sizeof zeros, sizeof *sys - at);
+        if (std::memcmp(from + at, zeros, n) != 0)
+            std::memcpy(to + at, from + at, n);
+    }
+    return sys;
+}
+} // namespace
+
 void InitFreshSys(SysRecord *sys)
 {
     std::memset(static_cast<void *>(sys), 0, sizeof *sys);
@@ -129,17 +146,7 @@ std::unique_ptr<SysRecord> ReadWholeSys()
     const uchar *from = file.map(0, SysRecord::FileSize);
     if (!from)
         return nullptr;
-    // The record starts zeroed; blocks of the file that hold only zeros are not copied, so the
-    // record's memory is allocated only for what the file holds.
-    static constexpr char zeros[4096] = {};
-    std::unique_ptr<SysRecord> sys(new SysRecord);
-    char *to = reinterpret_cast<char *>(sys.get());
-    for (qint64 at = 0; at < SysRecord::FileSize; at += sizeof zeros) {
-        const size_t n = size_t(std::min<qint64>(sizeof zeros, SysRecord::FileSize - at));
-        if (std::memcmp(from + at, zeros, n) != 0)
-            std::memcpy(to + at, from + at, n);
-    }
-    return sys;
+    return recordOf(reinterpret_cast<const char *>(from));
 }
 
 namespace {
@@ -206,7 +213,7 @@ void SaveSys(const SysRecord *sys)
 }
 
 SysWriteAhead::SysWriteAhead(const SysRecord &sys)
-    : copy_(new SysRecord(sys))
+    : copy_(recordOf(reinterpret_cast<const char *>(&sys)))
     , done_(std::async(std::launch::async, [copy = copy_.get()] { return WriteSys(copy); }))
 {
 }

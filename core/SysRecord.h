@@ -141,7 +141,7 @@ void InitFreshSys(SysRecord *sys);
 // Reads the file; a missing one, or one of the wrong size (set aside as sys.dat.damaged),
 // gives the defaults with one message.
 void LoadSys(SysRecord *sys);
-// The file as it stands, when it is there at its size and reads whole; null otherwise, with
+// The file as it stands, when it is there at its size and maps whole; null otherwise, with
 // nothing reported. Touches nothing else: a worker thread may read it while the window is built.
 std::unique_ptr<SysRecord> ReadWholeSys();
 // The record of a start that read the file ahead with ReadWholeSys: what it read, or, where it

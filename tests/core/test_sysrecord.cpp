@@ -196,11 +196,25 @@ private slots:
 
     // The hand-in's write of the history on a worker thread: the record as it was when the write
     // began, and a failure given back, not shown, so the window tells it after the score.
+    void writeAheadWritesTheRecordAsItWas_data()
+    {
+        QTest::addColumn<bool>("noise"); // every byte set, or a learner's few papers among zeros
+        QTest::newRow("every byte set") << true;
+        QTest::newRow("mostly zeros") << false;
+    }
     void writeAheadWritesTheRecordAsItWas()
     {
+        QFETCH(bool, noise);
         Fixture::ProgramFolder pf;
         auto sys = freshRecord();
-        fillWithNoise(sys.get());
+        if (noise) {
+            fillWithNoise(sys.get());
+        } else {
+            sys->lishi_shu = 2;
+            sys->lishi[1].fenshu = 96;
+            sys->lishi[2].ti[199].daan = 4; // the last entry of the last paper taken
+            sys->shengyin_kaiguan = 1;
+        }
         const QByteArray before(reinterpret_cast<const char *>(sys.get()), SysRecord::FileSize);
         SysWriteAhead write(*sys);
         sys->chuji_tishu = 77; // a change after the write began is not in it
