@@ -1,6 +1,8 @@
 // Drawing the learning tiles: the skin tile's card, stroke and caption at a third of its height.
 #include "trainer/LearningTiles.h"
 
+#include "gui/SkinPicture.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -72,7 +74,10 @@ void drawCount(QPainter &p, QPointF centre, int badge)
 
 QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State state, int badge)
 {
-    QPixmap pm(Width, Height);
+    // Drawn at the screen's pixel ratio, so the tile stays sharp at a scale of 1.5 or 2.
+    const qreal ratio = SkinPicture::screenRatio();
+    QPixmap pm(QSize(Width, Height) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -125,7 +130,7 @@ QPixmap withBadge(const QPixmap &picture, int badge)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = countWidth(badge);
-    drawCount(p, QPointF(pm.width() - w / 2 - 1, 6.5), badge);
+    drawCount(p, QPointF(pm.deviceIndependentSize().width() - w / 2 - 1, 6.5), badge);
     return pm;
 }
 

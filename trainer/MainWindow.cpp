@@ -3,6 +3,7 @@
 
 #include "core/Backups.h"
 #include "gui/MessageBox.h"
+#include "gui/ScreenFit.h"
 #include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/Controls.h"
@@ -60,7 +61,10 @@ MainWindow::MainWindow(QWidget *parent)
     backgrounds_.decodeAhead(2);
 
     setObjectName(QStringLiteral("mainWindow"));
-    setFixedSize(960, 594);
+    // The design's size, and no smaller; a larger window (maximised, a tiling manager's tile)
+    // keeps the design in its middle.
+    setMinimumSize(ScreenFit::Design);
+    resize(ScreenFit::Design);
     QFont f = font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
     f.setPixelSize(12);
@@ -162,6 +166,8 @@ void MainWindow::connectWidgets()
     connect(topBar_, &TopBar::settingsClicked, this, &MainWindow::openSettings);
     connect(topBar_, &TopBar::aboutClicked, this, &MainWindow::showAbout);
     connect(topBar_, &TopBar::closeClicked, this, &MainWindow::close);
+    connect(topBar_, &TopBar::minimiseClicked, this, &MainWindow::showMinimized);
+    connect(topBar_, &TopBar::barDoubleClicked, this, &MainWindow::toggleMaximised);
     connect(topBar_, &TopBar::topicClicked, this, &MainWindow::showTopicPractice);
     connect(topBar_, &TopBar::reviewClicked, this, &MainWindow::startReview);
     connect(topBar_, &TopBar::statsClicked, this, &MainWindow::showStats);
@@ -414,13 +420,45 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
     drag_->follow(event);
 }
 
+void MainWindow::toggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    const QPoint offset(std::max(0, (width() - ScreenFit::Design.width()) / 2),
+                        std::max(0, (height() - ScreenFit::Design.height()) / 2));
+    const QPoint by = offset - designOffset_;
+    if (by.isNull())
+        return;
+    designOffset_ = offset;
+    // Every part is placed in the design's coordinates; the parts move with it as one.
+    for (QObject *child : children()) {
+        auto *part = qobject_cast<QWidget *>(child);
+        if (part && !part->isWindow())
+            part->move(part->pos() + by);
+    }
+}
+
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (backgrounds_.current().isNull())
+    const QPixmap &background = backgrounds_.current();
+    if (background.isNull()) {
         p.fillRect(rect(), GridPainter::Face);
-    else
-        p.drawTiledPixmap(rect(), backgrounds_.current());
+    } else if (size() == ScreenFit::Design) {
+        p.drawPixmap(rect(), background);
+    } else {
+        // Around a design in a larger window the background goes on, enlarged to cover it all.
+        QSize cover = background.deviceIndependentSize().toSize();
+        cover.scale(size(), Qt::KeepAspectRatioByExpanding);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), background);
+    }
 }
 
 void MainWindow::keyReleased(int vk)

@@ -12,6 +12,7 @@
 #include "trainer/PracticeController.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QWidget>
 
 #include <future>
@@ -114,8 +115,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void toggleMaximised(); // a double click on the top bar
     // MainWindow.cpp: the shell.
     void buildWidgets();
     void connectWidgets();
@@ -188,6 +191,7 @@ private:
     TopicPracticePanel *topicPanel_ = nullptr;
     StatsPanel *statsPanel_ = nullptr;
     WindowDrag *drag_ = nullptr;
+    QPoint designOffset_; // where the design sits in a larger window
     ReadAloudController *reading_ = nullptr;
     LearningController *learning_ = nullptr;
     PracticeController *answers_ = nullptr;

@@ -50,14 +50,21 @@ signals:
     void topicClicked();           // 专项练习
     void reviewClicked();          // 错题复习
     void statsClicked();           // 学习统计
+    void minimiseClicked();        // the tile under ×
+    void barDoubleClicked();       // on the bar itself, not a tile: maximise or restore
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     ImageControl *learningTile(const char *name, int row, const QString &caption);
     void showLearningTile(ImageControl *tile, int state); // 0 normal, 1 hover, 2 pressed
+    void showMinimiseTile(bool hover);
 
     const SkinTable *skin_;
     std::array<ImageControl *, SkinTileCount> tiles_{};
     ImageControl *topicTile_ = nullptr;
     ImageControl *reviewTile_ = nullptr;
     ImageControl *statsTile_ = nullptr;
+    ImageControl *minimiseTile_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "gui/DesktopIdentity.h"
 #include "gui/MessageBox.h"
 #include "gui/SceneGraph.h"
+#include "gui/ScreenFit.h"
 #include "gui/SingleInstance.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Speech.h"
@@ -23,6 +24,9 @@
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web views need it
+    // The window's design is fixed; a scale it does not fit at (QT_SCALE_FACTOR=2 on 1920 x 1080)
+    // would put its top bar off the screen.
+    ScreenFit::apply(argc, argv);
     Application app(argc, argv);
     // The name captions message boxes. Not a display name: Qt would append that to every title.
     QCoreApplication::setApplicationName(QStringLiteral("明途学驾"));

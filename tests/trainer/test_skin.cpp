@@ -1,5 +1,6 @@
 // Tests of the shipped skin: every key the windows read names a usable picture, sound, colour or text.
 #include "core/SkinTable.h"
+#include "gui/SkinPicture.h"
 #include "platform/Gbk.h"
 #include "tests/support/Fixture.h"
 
@@ -181,6 +182,14 @@ private slots:
         const QImage image(resolve(value));
         QVERIFY2(!image.isNull(), qPrintable(resolve(value) + QStringLiteral(" does not load")));
         QCOMPARE(image.size(), size);
+        // Its twin for screens of 1.5 and 2 device pixels a pixel, drawn from the same source.
+        const QString twin = SkinPicture::fileFor(resolve(value), 2);
+        QVERIFY2(twin != resolve(value), qPrintable(twin));
+        QCOMPARE(QImage(twin).size(), size * 2);
+        const QImage read = SkinPicture::read(resolve(value), 2);
+        QCOMPARE(read.devicePixelRatio(), 2.0);
+        QCOMPARE(read.deviceIndependentSize(), QSizeF(size));
+        QCOMPARE(SkinPicture::fileFor(resolve(value), 1), resolve(value));
     }
 
     // The answer sound: a 16-bit PCM WAV of 0.1 to 0.2 s, audible but soft, without a hard edge.

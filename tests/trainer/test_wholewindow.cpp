@@ -319,6 +319,31 @@ private slots:
         QVERIFY(made->isVisible());
     }
 
+    // A window larger than its design (maximised, a tiling manager's tile) keeps every part
+    // where the design has it, in its middle; a panel made while it is larger lands there too.
+    void largerWindowKeepsTheDesignCentred()
+    {
+        Folder folder(Fixture::sampleQuestions(5));
+        auto form = TrainerFixture::openForm();
+        QCOMPARE(form->size(), QSize(960, 594));
+        QCOMPARE(form->minimumSize(), QSize(960, 594));
+        const char *const parts[] = {"topBar", "closeTile", "minimiseTile", "practicePage", "questionView"};
+        QList<QPoint> atDesign;
+        for (const char *name : parts)
+            atDesign << TrainerFixture::child<QWidget>(*form, name)->mapTo(form.get(), QPoint());
+        const QPoint offset(120, 103);
+        form->resize(1200, 800);
+        for (int i = 0; i < int(std::size(parts)); ++i)
+            QCOMPARE(TrainerFixture::child<QWidget>(*form, parts[i])->mapTo(form.get(), QPoint()),
+                     atDesign[i] + offset);
+        emit TrainerFixture::child<ImageControl>(*form, "bankBrowserTile")->clicked();
+        auto *browser = TrainerFixture::child<QWidget>(*form, "bankBrowser");
+        const QPoint browserAt = browser->mapTo(form.get(), QPoint());
+        form->resize(960, 594);
+        QCOMPARE(browser->mapTo(form.get(), QPoint()), browserAt - offset);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "topBar")->mapTo(form.get(), QPoint()), atDesign[0]);
+    }
+
     // The welcome page loads a second after the start, as before, even when its panel is made
     // sooner; a panel made after that second loads it at once. The test moves the clock on
     // instead of waiting.
