@@ -15,7 +15,8 @@ namespace {
 const QColor TopicAccent(0x2b, 0x9a, 0x5c);
 const QColor ReviewAccent(0xdc, 0x3f, 0x48);
 const QColor StatsAccent(0x2f, 0x6f, 0xd6);
-const QRect MinimisePlace(918, 38, 43, 43); // under the close tile, its picture's size
+// Under the close tile, as wide, above the mode's name the background shows in the corner.
+const QRect MinimisePlace(918, 37, 43, 21);
 
 // The minimise tile as the close tile is drawn: a bar on a faint disc, white on blue under the mouse.
 QPixmap minimisePicture(bool hover)
@@ -28,9 +29,9 @@ QPixmap minimisePicture(bool hover)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(hover ? QColor(0x2f, 0x7d, 0xe1) : QColor(0x1c, 0x2a, 0x3a, 18));
-    p.drawEllipse(QPointF(20.5, 22.5), 13, 13);
-    p.setPen(QPen(hover ? QColor(Qt::white) : QColor(0x4a, 0x56, 0x66), 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(15, 22.5), QPointF(26, 22.5));
+    p.drawEllipse(QPointF(20.5, 10.5), 9.5, 9.5);
+    p.setPen(QPen(hover ? QColor(Qt::white) : QColor(0x4a, 0x56, 0x66), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16.5, 10.5), QPointF(24.5, 10.5));
     return picture;
 }
 

@@ -107,7 +107,7 @@ private slots:
     }
 
     // A double click on the bar between its tiles maximises or restores the window; the drawn
-    // minimise tile sits under × at ×'s size.
+    // minimise tile sits under ×, as wide.
     void barTakesADoubleClick()
     {
         SkinTable skin;
@@ -122,11 +122,11 @@ private slots:
         QCOMPARE(spies.counts(), onlyOnce(14));
         auto *close = bar.findChild<ImageControl *>(QStringLiteral("closeTile"));
         auto *minimise = bar.findChild<ImageControl *>(QStringLiteral("minimiseTile"));
-        QCOMPARE(minimise->size(), close->size());
+        QCOMPARE(minimise->width(), close->width());
         QCOMPARE(minimise->x(), close->x());
-        QVERIFY(minimise->y() >= close->geometry().bottom() - 5 && minimise->geometry().bottom() < bar.height());
+        QVERIFY(minimise->y() >= close->geometry().bottom() - 8 && minimise->geometry().bottom() < bar.height());
         QVERIFY(!minimise->picture().isNull());
-        QCOMPARE(minimise->picture().deviceIndependentSize(), QSizeF(close->size()));
+        QCOMPARE(minimise->picture().deviceIndependentSize(), QSizeF(minimise->size()));
     }
 
     // The review tile's badge and tooltip follow the count due; without skin pictures of their
