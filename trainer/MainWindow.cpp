@@ -4,6 +4,7 @@
 #include "core/Backups.h"
 #include "gui/MessageBox.h"
 #include "gui/ScreenFit.h"
+#include "gui/SkinLook.h"
 #include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/Controls.h"
@@ -67,7 +68,7 @@ MainWindow::MainWindow(QWidget *parent)
     resize(ScreenFit::Design);
     QFont f = font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
-    f.setPixelSize(12);
+    f.setPixelSize(int(12 * SkinLook::appliedTextScale() + 0.5));
     setFont(f);
     buildWidgets();
     connectWidgets();
@@ -418,6 +419,23 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
 void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     drag_->follow(event);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // A skin picked in 设置 sets the application's palette; the window's pictures follow it.
+    if (event->type() == SkinLook::skinChangeEvent())
+        showSkin();
+    return QWidget::event(event);
+}
+
+void MainWindow::showSkin()
+{
+    skin_->reload();
+    backgrounds_.reload();
+    topBar_->showSkin();
+    page_->showSkin();
+    update();
 }
 
 void MainWindow::toggleMaximised()

@@ -116,8 +116,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void showSkin();        // the skin chosen now, on every picture and the question page
     void toggleMaximised(); // a double click on the top bar
     // MainWindow.cpp: the shell.
     void buildWidgets();

@@ -37,6 +37,19 @@ void ModeBackgrounds::reportFailure()
     MessageBox::information(AppConfig::withSupport(QStringLiteral("加载皮肤出错！,或者请以管理员身份运行；")));
 }
 
+void ModeBackgrounds::reload()
+{
+    const int mode = shownMode_;
+    checked_ = false;
+    failureReported_ = false;
+    for (int i = 0; i < 4; ++i) {
+        usable_[i] = false;
+        decoding_[i] = {};
+    }
+    shownMode_ = 0;
+    show(mode);
+}
+
 void ModeBackgrounds::show(int mode)
 {
     if (!checked_) {

@@ -32,6 +32,8 @@ public:
     ~PracticePage() override;
 
     QuestionView *questionView() const { return questionView_; }
+    // The skin's colours and text size on the question page, again after the skin changed.
+    void showSkin();
     QuestionGrid *grid() const { return grid_; }
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
@@ -86,6 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showPageStyle();
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();

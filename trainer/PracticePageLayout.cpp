@@ -3,12 +3,14 @@
 #include "trainer/PracticePage.h"
 
 #include "gui/MessageBox.h"
+#include "gui/SkinLook.h"
 #include "gui/TextZoom.h"
 #include "platform/ReadingOptions.h"
 #include "trainer/Controls.h"
 #include "trainer/QuestionGrid.h"
 #include "trainer/QuestionView.h"
 #include "trainer/WelcomePanel.h"
+#include "trainer/WindowSkin.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,13 +42,14 @@ void PracticePage::buildQuestionArea()
     questionView_ = new QuestionView;
     questionView_->setObjectName(QStringLiteral("questionView"));
     questionView_->setFixedSize(759, 260);
+    showPageStyle();
     questionScroll_->setWidget(questionView_);
     // The page loads in the web engine's own process while the rest of the window is built.
     loadPage();
     connect(questionView_, &QuestionView::documentComplete, this, [this] {
         emit pageLoaded();
         // A page loaded again starts at its own size: the kept one goes back on.
-        questionView_->setZoomFactor(ReadingOptions::textZoom());
+        questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
     });
     connect(questionView_, &QuestionView::renderFailed, this,
             [] { MessageBox::information(QStringLiteral("ie控件出现错误")); });
@@ -155,8 +158,11 @@ void PracticePage::buildSideControls()
     readAloudButton_ = smallButton(this, "readAloudButton", QRect(775, 6, 62, 26), QStringLiteral("朗读 R"));
     readAloudButton_->setToolTip(QStringLiteral("朗读这道题（R 键）"));
     connect(readAloudButton_, &QPushButton::clicked, this, &PracticePage::readAloudClicked);
-    textZoom_ = new TextZoom(questionScroll_, [this](double factor) { questionView_->setZoomFactor(factor); });
-    questionView_->setZoomFactor(ReadingOptions::textZoom());
+    // A skin of large text (高对比度) enlarges the learner's own size.
+    textZoom_ = new TextZoom(questionScroll_, [this](double factor) {
+        questionView_->setZoomFactor(factor * SkinLook::appliedTextScale());
+    });
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 
     // Over the remark, in the countdown's colour: shown only during an exam under official rules.
     mockProgressLabel_ = new QLabel(this);
@@ -173,4 +179,16 @@ void PracticePage::buildSideControls()
 std::array<ImageControl *, 6> PracticePage::answerImages() const
 {
     return {answerA_, answerB_, answerC_, answerD_, answerFalse_, answerTrue_};
+}
+
+void PracticePage::showPageStyle()
+{
+    const SkinTable &skin = skin_->table();
+    questionView_->setPageStyle(SkinLook::pageStyle(skin), SkinLook::colour(skin, "page_background", Qt::white));
+}
+
+void PracticePage::showSkin()
+{
+    showPageStyle();
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 }

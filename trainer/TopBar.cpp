@@ -110,6 +110,13 @@ TopBar::TopBar(const SkinTable *skin, QWidget *parent)
     connect(minimiseTile_, &ImageControl::clicked, this, &TopBar::minimiseClicked);
 }
 
+void TopBar::showSkin()
+{
+    for (ImageControl *tile : {topicTile_, reviewTile_, statsTile_})
+        showLearningTile(tile, 0);
+    showMinimiseTile(false);
+}
+
 void TopBar::showMinimiseTile(bool hover)
 {
     // A skin may bring its own (min.png, min0.png under the mouse); the default draws it.

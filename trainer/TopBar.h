@@ -35,6 +35,8 @@ public:
     ImageControl *tile(Tile t) const { return tiles_[t]; }
     // 错题复习's count of questions due today, on its badge and in its tooltip.
     void setReviewDue(const LearnerPlan::ReviewCount &count);
+    // The learning and minimise tiles again, after the skin changed.
+    void showSkin();
 
 signals:
     void sequentialClicked();      // 顺序练习

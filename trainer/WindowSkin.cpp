@@ -94,6 +94,17 @@ void WindowSkin::bindBarImages(const TopBar &bar)
     }
 }
 
+void WindowSkin::reload()
+{
+    table_ = SkinTable();
+    table_.load();
+    if (picturesAhead_.valid())
+        picturesAhead_.wait();
+    picturesAhead_ = {};
+    pictures_.clear();
+    showDesignPictures();
+}
+
 void WindowSkin::showDesignPictures()
 {
     for (const auto *set : {&barImages_, &answerImages_}) {

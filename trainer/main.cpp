@@ -7,6 +7,7 @@
 #include "gui/SceneGraph.h"
 #include "gui/ScreenFit.h"
 #include "gui/SingleInstance.h"
+#include "gui/SkinLook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Speech.h"
 #include "trainer/CommandLineExam.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::laterStart, &app,
                      [&trainer](const QStringList &later) { LaterStart::take(trainer, later); });
     SceneGraph::apply(); // before the first web view
+    SkinLook::apply();   // the skin's colours, not the desktop theme's, before the first window
     DesktopIdentity::apply(exam ? DesktopIdentity::Program::Exam : DesktopIdentity::Program::Trainer);
     if (const auto note = ProgramFolder::takeUpgradeNote())
         WelcomePanel::setUpgradeNote(ProgramFolder::upgradeNoteText(*note));

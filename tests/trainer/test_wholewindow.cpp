@@ -10,6 +10,8 @@
 #include "platform/AppConfig.h"
 #include "platform/Gbk.h"
 #include "gui/MessageBox.h"
+#include "gui/SkinLook.h"
+#include "platform/LearnerOptions.h"
 
 #include "trainer/HistoryDialog.h"
 #include "exam/ExamLoginCard.h"
@@ -342,6 +344,29 @@ private slots:
         form->resize(960, 594);
         QCOMPARE(browser->mapTo(form.get(), QPoint()), browserAt - offset);
         QCOMPARE(TrainerFixture::child<QWidget>(*form, "topBar")->mapTo(form.get(), QPoint()), atDesign[0]);
+    }
+
+    // A skin picked in 设置 sets the palette; the open window takes its pictures at once: the
+    // tiles, the answer buttons and the background, none left from the skin before.
+    void chosenSkinRedrawsTheWindow()
+    {
+        Folder folder(Fixture::sampleQuestions(5));
+        folder.copyData(QStringLiteral("皮肤_夜间.ini"));
+        folder.copyData(QStringLiteral("pifu_yejian"));
+        auto form = TrainerFixture::openForm();
+        auto *tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        QCOMPARE(tile->pictureFile(), QStringLiteral("skin/ima_sunxu.png"));
+        const QPalette before = QApplication::palette();
+        QVERIFY(LearnerOptions::setSkin(QStringLiteral("夜间")));
+        SkinLook::apply();
+        QCOMPARE(tile->pictureFile(), QStringLiteral("pifu_yejian/sunxu.png"));
+        QVERIFY(!tile->picture().isNull());
+        for (ImageControl *image : form->findChildren<ImageControl *>())
+            QVERIFY2(!image->pictureFile().startsWith(QLatin1String("skin/")), qPrintable(image->objectName()));
+        // Between two tiles of the top bar the night background shows.
+        QVERIFY(form->grab().toImage().pixelColor(664, 40).lightness() < 80);
+        LearnerOptions::setSkin(QString());
+        QApplication::setPalette(before);
     }
 
     // The welcome page loads a second after the start, as before, even when its panel is made
