@@ -68,7 +68,9 @@ MainWindow::MainWindow(QWidget *parent)
     resize(ScreenFit::Design);
     QFont f = font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
-    f.setPixelSize(int(12 * SkinLook::appliedTextScale() + 0.5));
+    // The design's size even in a skin of large text: its controls are placed for it. That skin
+    // enlarges the question page instead, and the dialogs and messages.
+    f.setPixelSize(12);
     setFont(f);
     buildWidgets();
     connectWidgets();

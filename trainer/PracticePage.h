@@ -88,7 +88,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showPageStyle();
+    void showSkinColours(); // the question page's and the grid's
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();

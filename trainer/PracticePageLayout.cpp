@@ -30,6 +30,7 @@ PracticePage::PracticePage(QuestionBank *bank, WindowSkin *skin, QWidget *parent
     buildQuestionArea();
     buildAnswerControls();
     buildSideControls();
+    showSkinColours();
     boxesReady_ = true;
 }
 
@@ -42,7 +43,6 @@ void PracticePage::buildQuestionArea()
     questionView_ = new QuestionView;
     questionView_->setObjectName(QStringLiteral("questionView"));
     questionView_->setFixedSize(759, 260);
-    showPageStyle();
     questionScroll_->setWidget(questionView_);
     // The page loads in the web engine's own process while the rest of the window is built.
     loadPage();
@@ -181,14 +181,16 @@ std::array<ImageControl *, 6> PracticePage::answerImages() const
     return {answerA_, answerB_, answerC_, answerD_, answerFalse_, answerTrue_};
 }
 
-void PracticePage::showPageStyle()
+void PracticePage::showSkinColours()
 {
     const SkinTable &skin = skin_->table();
     questionView_->setPageStyle(SkinLook::pageStyle(skin), SkinLook::colour(skin, "page_background", Qt::white));
+    grid_->setPlainColours(SkinLook::colour(skin, "pal_window", GridPainter::Face),
+                           SkinLook::colour(skin, "pal_text", GridPainter::Black));
 }
 
 void PracticePage::showSkin()
 {
-    showPageStyle();
+    showSkinColours();
     questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 }

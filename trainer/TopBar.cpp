@@ -4,6 +4,7 @@
 #include "core/SkinTable.h"
 #include "trainer/ImageControl.h"
 #include "trainer/LearningTiles.h"
+#include "gui/SkinLook.h"
 #include "gui/SkinPicture.h"
 
 #include <QMouseEvent>
@@ -19,7 +20,7 @@ const QColor StatsAccent(0x2f, 0x6f, 0xd6);
 const QRect MinimisePlace(918, 37, 43, 21);
 
 // The minimise tile as the close tile is drawn: a bar on a faint disc, white on blue under the mouse.
-QPixmap minimisePicture(bool hover)
+QPixmap minimisePicture(bool hover, const QColor &ink)
 {
     const qreal ratio = SkinPicture::screenRatio();
     QPixmap picture(MinimisePlace.size() * ratio);
@@ -30,7 +31,7 @@ QPixmap minimisePicture(bool hover)
     p.setPen(Qt::NoPen);
     p.setBrush(hover ? QColor(0x2f, 0x7d, 0xe1) : QColor(0x1c, 0x2a, 0x3a, 18));
     p.drawEllipse(QPointF(20.5, 10.5), 9.5, 9.5);
-    p.setPen(QPen(hover ? QColor(Qt::white) : QColor(0x4a, 0x56, 0x66), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(hover ? QColor(Qt::white) : ink, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(16.5, 10.5), QPointF(24.5, 10.5));
     return picture;
 }
@@ -110,6 +111,14 @@ TopBar::TopBar(const SkinTable *skin, QWidget *parent)
     connect(minimiseTile_, &ImageControl::clicked, this, &TopBar::minimiseClicked);
 }
 
+LearningTiles::Colours TopBar::drawnColours() const
+{
+    const LearningTiles::Colours d;
+    return {SkinLook::colour(*skin_, "tile_face", d.faceTop), SkinLook::colour(*skin_, "tile_faceBottom", d.faceBottom),
+            SkinLook::colour(*skin_, "tile_stroke", d.stroke), SkinLook::colour(*skin_, "tile_caption", d.caption),
+            SkinLook::colour(*skin_, "tile_captionHover", d.captionHover)};
+}
+
 void TopBar::showSkin()
 {
     for (ImageControl *tile : {topicTile_, reviewTile_, statsTile_})
@@ -123,7 +132,7 @@ void TopBar::showMinimiseTile(bool hover)
     const QString file = skin_->get(QLatin1String(hover ? "min0.png" : "min.png"));
     QPixmap picture;
     if (file.isEmpty() || file == QLatin1String("null") || !loadPicture(file, &picture))
-        picture = minimisePicture(hover);
+        picture = minimisePicture(hover, SkinLook::colour(*skin_, "close_ink", QColor(0x4a, 0x56, 0x66)));
     minimiseTile_->setPicture(picture, file);
 }
 
@@ -166,7 +175,8 @@ void TopBar::showLearningTile(ImageControl *tile, int state)
     const int due = tile == reviewTile_ ? tile->property("due").toInt() : 0;
     QPixmap picture;
     if (file == QLatin1String("null") || !loadPicture(file, &picture))
-        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state), due);
+        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state), due,
+                                      drawnColours());
     else
         picture = LearningTiles::withBadge(picture, due);
     tile->setPicture(picture, file);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/LearnerPlan.h"
+#include "trainer/LearningTiles.h"
 
 #include <QWidget>
 
@@ -62,6 +63,7 @@ private:
     ImageControl *learningTile(const char *name, int row, const QString &caption);
     void showLearningTile(ImageControl *tile, int state); // 0 normal, 1 hover, 2 pressed
     void showMinimiseTile(bool hover);
+    LearningTiles::Colours drawnColours() const;
 
     const SkinTable *skin_;
     std::array<ImageControl *, SkinTileCount> tiles_{};

@@ -88,10 +88,11 @@ const char *const Texts[] = {"str_xuanze", "str_panduan", "lblS_name", "lblS_xin
 const char *const SoundKey = "shengyintexiao";
 
 // The colours of every window and of the question page, and the text size (our own keys).
-const char *const LookKeys[] = {"pal_window",        "pal_text",   "pal_base",     "pal_alternate",
-                                "pal_button",        "pal_border", "pal_disabled", "pal_highlight",
-                                "pal_highlightText", "pal_link",   "pal_toolTip",  "pal_toolTipText",
-                                "page_background",   "page_text",  "page_explain", "text_scale"};
+const char *const LookKeys[] = {
+    "pal_window",      "pal_text",      "pal_base",          "pal_alternate", "pal_button",  "pal_border",
+    "pal_disabled",    "pal_highlight", "pal_highlightText", "pal_link",      "pal_toolTip", "pal_toolTipText",
+    "page_background", "page_text",     "page_explain",      "text_scale",    "tile_face",   "tile_faceBottom",
+    "tile_stroke",     "tile_caption",  "tile_captionHover", "close_ink"};
 
 // The shipped skins, the default first.
 const char *const SkinFiles[] = {"皮肤.ini", "皮肤_夜间.ini", "皮肤_高对比度.ini"};
