@@ -339,7 +339,7 @@ void MainWindow::openSettings()
 {
     settings_->runDialog(this);
     reloadBankBadge();
-    restartMode(); // whether the dialog was confirmed or cancelled
+    restartIfListChanged();
 }
 
 void MainWindow::applySettings(int kind)

@@ -42,6 +42,7 @@ void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QStr
         page_->clearLoading();
     answers_->setCurrent(1);
     lastMode_ = mode;
+    noteListShape();
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(0);
     hideAllPanels();
@@ -111,6 +112,7 @@ void MainWindow::startMockExam()
     commandLineExamTimer_->stop();
     showQuestion(0);
     lastMode_ = Mode::MockExam;
+    noteListShape();
     // For a moment the grid shows where in the bank the paper's questions come from.
     for (int n = 1; n <= bankTotal_; ++n)
         answers_->drawGrid(n, GridPainter::BankCell);
@@ -133,6 +135,27 @@ void MainWindow::restartMode()
     case Mode::Review: startReview(); break;
     default: break; // before the first mode, in the error collection, bank browser or a panel
     }
+}
+
+MainWindow::ListShape MainWindow::listShape(Mode mode) const
+{
+    ListShape shape;
+    shape.bank = bank_.connected ? bank_.path() : QString();
+    shape.rows = bankTotal_;
+    const SysRecord &sys = settings_->record();
+    shape.size = mode == Mode::Initial     ? sys.initialCount()
+                 : mode == Mode::Difficult ? sys.difficultCount()
+                 : mode == Mode::MockExam  ? sys.paperSize()
+                                           : 0;
+    shape.official = mode == Mode::MockExam && LearnerOptions::officialRules();
+    return shape;
+}
+
+void MainWindow::restartIfListChanged()
+{
+    // Answers, the position and an exam under way stay when the list would come out the same.
+    if (!(listShape(lastMode_) == startedShape_))
+        restartMode();
 }
 
 void MainWindow::questionPageLoaded()

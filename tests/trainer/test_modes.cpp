@@ -14,11 +14,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace TrainerFixture;
@@ -281,6 +284,66 @@ private slots:
         QCOMPARE(form->mode(), MainWindow::Mode::Sequential);
         QCOMPARE(form->paper().count(), 7);
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("1/7"));
+    }
+
+    // 设置 → 确定 draws the list again only when the bank or the size of the list in use changed:
+    // otherwise its answers and position stay (so does a mock exam under way).
+    void settingsRestartOnlyWhatChanged_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("mode");      // MainWindow::Mode
+        QTest::addColumn<QString>("edit");  // the dialog's box changed, or "bank", or none
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("confirm");  // 确定, else 取消
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("顺序练习, nothing changed") << int(MainWindow::Mode::Sequential) << "" << "" << true << false;
+        QTest::newRow("顺序练习, cancelled") << int(MainWindow::Mode::Sequential) << "" << "" << false << false;
+        QTest::newRow("顺序练习, another list's size") << int(MainWindow::Mode::Sequential) << "initialCountEdit" << "5" << true << false;
+        QTest::newRow("顺序练习, another bank") << int(MainWindow::Mode::Sequential) << "bank" << "" << true << true;
+        QTest::newRow("初步练习, its size") << int(MainWindow::Mode::Initial) << "initialCountEdit" << "5" << true << true;
+        QTest::newRow("初步练习, the paper's size") << int(MainWindow::Mode::Initial) << "paperSizeEdit" << "5" << true << false;
+        QTest::newRow("模拟考试, nothing changed") << int(MainWindow::Mode::MockExam) << "" << "" << true << false;
+        QTest::newRow("模拟考试, the paper's size") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << true;
+        // clang-format on
+    }
+    void settingsRestartOnlyWhatChanged()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(QString, value);
+        QFETCH(bool, confirm);
+        QFETCH(bool, restarts);
+        Folder folder(singles(30), [](SysRecord &s) {
+            s.setBankChoice(4); // the dialog opens on the bank in use
+            s.setExtraBank(true);
+            s.setInitialCount(10);
+            s.setPaperSize(10);
+        });
+        Fixture::makeBank(QStringLiteral("other.stk"), singles(7));
+        auto form = openForm();
+        switch (MainWindow::Mode(mode)) {
+        case MainWindow::Mode::Initial: form->startInitialPractice(); break;
+        case MainWindow::Mode::MockExam: form->startMockExam(); break;
+        default: form->startSequentialPractice(); break;
+        }
+        form->paper().item(1).given = 99; // an answer of the list as it stands
+
+        whenModal([edit, value, confirm](QWidget *modal) {
+            auto *dialog = qobject_cast<SettingsDialog *>(modal);
+            if (!dialog)
+                return false;
+            if (edit == QLatin1String("bank")) {
+                dialog->extraBankButton->setChecked(true);
+                dialog->extraBankCombo->setCurrentText(QStringLiteral("other.stk"));
+            } else if (!edit.isEmpty()) {
+                dialog->findChild<QLineEdit *>(edit)->setText(value);
+            }
+            (confirm ? dialog->okButton : dialog->cancelButton)->click();
+            return true;
+        });
+        form->openSettings();
+        QCOMPARE(form->mode(), MainWindow::Mode(mode));
+        QCOMPARE(form->paper().item(1).given != 99, restarts);
     }
 
     // The background shows the mode in use: 初步练习's after a retry of the exam's errors, none
