@@ -47,6 +47,7 @@ void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QStr
     showQuestion(0);
     hideAllPanels();
     page_->show();
+    page_->setFocus(); // a hidden panel's list would keep the keys (↓ choosing another topic)
     showModeBackground(background);
 }
 
@@ -107,6 +108,7 @@ void MainWindow::startMockExam()
     answers_->setAnswering(AnswerMode::MockExam);
     hideAllPanels();
     page_->show();
+    page_->setFocus();
     drawMockPaper(); // a new paper (official or not), or the one being resumed
     answers_->setCurrent(1);
     commandLineExamTimer_->stop();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace TrainerFixture;
@@ -141,6 +142,40 @@ private slots:
         const QStringList rows = answerRows(*form).mid(before);
         QCOMPARE(rows, (QStringList{QStringLiteral("%1 %2 %3").arg(first).arg(first == 1 ? 1 : 0).arg(mode),
                                     QStringLiteral("%1 %2 %3").arg(second).arg(second == 2 ? 1 : 0).arg(mode)}));
+    }
+
+    // A double-click on a chapter starts it once, and the hidden list gives the keys back: ↓
+    // moves on in the practice list, not to another topic.
+    void topicListGivesTheKeysToThePracticePage()
+    {
+        Folder folder(singles(6), slowNext);
+        Fixture::exec(Folder::bank(), QStringLiteral("INSERT INTO fenlei(ID, zhangjie, zhuanti) VALUES"
+                                                     " (1, 1, ''), (2, 1, ''), (3, 1, ''), (4, 2, ''), (5, 2, '')"));
+        auto form = openForm();
+        form->activateWindow();
+        form->showTopicPractice();
+        auto *panel = TrainerFixture::child<TopicPracticePanel>(*form, "topicPanel");
+        QTreeWidget *list = panel->list;
+        const QList<QTreeWidgetItem *> found =
+            list->findItems(QStringLiteral("第1章"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        list->setFocus();
+        list->setCurrentItem(found.first());
+        QSignalSpy starts(panel, &TopicPracticePanel::startRequested);
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(form->mode(), MainWindow::Mode::Topic);
+        QCOMPARE(form->paper().count(), 3);
+
+        QWidget *page = TrainerFixture::child<QWidget>(*form, "practicePage");
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == page || page->isAncestorOf(focus)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form->currentQuestion(), 2);
+        QCOMPARE(list->currentItem(), found.first());
     }
 
     // A wrong answer is due the next day; right moves it up, wrong sends it back.
