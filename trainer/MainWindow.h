@@ -85,6 +85,8 @@ public:
 
     // The learner's commands: the top bar's tiles and the practice page's buttons and keys.
     void startSequentialPractice();
+    // 顺序练习 from its tile: offers to go on where the learner stopped in this bank.
+    void continueSequentialPractice();
     void startInitialPractice();
     void startDifficultPractice();
     void startMockExam();

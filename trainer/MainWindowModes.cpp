@@ -1,6 +1,7 @@
 // MainWindow: the question modes, the learning lists, "重新出题" and the panels of the top bar.
 #include "trainer/MainWindow.h"
 
+#include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/ErrorCollectionPanel.h"
@@ -56,6 +57,23 @@ void MainWindow::startSequentialPractice()
     if (!bank_.connected)
         return; // nothing to practise until a bank opens
     startPracticeMode(Mode::Sequential, QuestionBank::ById, bank_.countRows(), QStringLiteral("顺序练习        "), 1);
+}
+
+void MainWindow::continueSequentialPractice()
+{
+    if (!bank_.connected)
+        return;
+    const int place = LearnerOptions::sequentialPlace(ProgressStore::bankName(bank_.path()));
+    startSequentialPractice();
+    // The first question from the place on: the one seen last, unless the bank lost it since.
+    int position = 0;
+    for (int i = 1; place > 0 && i <= paper().count() && position == 0; ++i) {
+        if (paper().item(i).id >= place)
+            position = i;
+    }
+    if (position > 1
+        && MessageBox::question(QStringLiteral("上次顺序练习到第%1题，是否从这里继续？").arg(position), QString(), this))
+        showQuestion(position);
 }
 
 void MainWindow::startInitialPractice()
@@ -162,8 +180,8 @@ void MainWindow::restartIfListChanged()
 
 void MainWindow::questionPageLoaded()
 {
-    if (paper().count() > 0)
-        showQuestion(1);
+    if (paper().count() > 0) // the position the list is at (a continued 顺序练习's)
+        showQuestion(answers_->current() >= 1 && answers_->current() <= paper().count() ? 0 : 1);
     else if (bank_.connected)
         firstModeTimer_->start(); // the first mode, once the page is there
 }

@@ -286,6 +286,59 @@ private slots:
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("1/7"));
     }
 
+    // 顺序练习 remembers, per bank and across starts, the question last seen, and its tile offers
+    // to go on from there.
+    void sequentialPracticeOffersToContinue_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("between"); // what happens before the tile is clicked again
+        QTest::addColumn<bool>("yes");        // the answer to the offer
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("position");
+        QTest::newRow("continue") << "initial" << true << true << 4;
+        QTest::newRow("from the start") << "initial" << false << true << 1;
+        QTest::newRow("after a new start of the program") << "restart" << true << true << 4;
+        QTest::newRow("in another bank") << "bank" << true << false << 1;
+        QTest::newRow("stopped at the first") << "first" << true << false << 1;
+        // clang-format on
+    }
+    void sequentialPracticeOffersToContinue()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, yes);
+        QFETCH(bool, offered);
+        QFETCH(int, position);
+        Folder folder(singles(10));
+        Fixture::makeBank(QStringLiteral("other.stk"), singles(7));
+        auto form = openForm();
+        auto *tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(form->currentQuestion(), 1);
+        if (between != QLatin1String("first"))
+            form->showQuestion(4);
+        form->startInitialPractice();
+        if (between == QLatin1String("restart")) {
+            form.reset();
+            form = openForm();
+            tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        } else if (between == QLatin1String("bank")) {
+            form->record().setBankPath(QStringLiteral("other.stk"));
+            form->applySettings(4);
+        }
+        MessageBox::takeCaptured();
+        MessageBox::setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        const QStringList boxes = MessageBox::takeCaptured();
+        QCOMPARE(boxes.size(), offered ? 1 : 0);
+        if (offered)
+            QVERIFY(boxes.first().contains(QStringLiteral("上次顺序练习到第4题")));
+        QCOMPARE(form->mode(), MainWindow::Mode::Sequential);
+        QCOMPARE(form->currentQuestion(), position);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text().section(QLatin1Char('/'), 0, 0),
+                 QString::number(position));
+    }
+
     // 设置 → 确定 draws the list again only when the bank or the size of the list in use changed:
     // otherwise its answers and position stay (so does a mock exam under way).
     void settingsRestartOnlyWhatChanged_data()
