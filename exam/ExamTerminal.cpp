@@ -784,6 +784,9 @@ void ExamTerminal::switchClick()
 
 void ExamTerminal::shutdownClick()
 {
+    // Beside 退出 in the menu: a slip must not power the computer off.
+    if (!MessageBox::question(QStringLiteral("确定要关闭计算机吗？"), QString(), this))
+        return;
     // Refused or not available: the exam simply goes on.
     Power::powerOff();
 }

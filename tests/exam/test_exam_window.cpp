@@ -693,28 +693,36 @@ void TestExamTerminal::settingsDropsStayOnTop()
     QVERIFY(w.stayInExam());
 }
 
+// 关机 sits beside 退出: it asks first, and only a yes asks the system.
 void TestExamTerminal::shutdown_data()
 {
+    QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("granted");
-    QTest::newRow("refused") << false;
-    QTest::newRow("granted") << true;
+    QTest::addColumn<int>("requests");
+    QTest::newRow("not wanted") << false << true << 0;
+    QTest::newRow("wanted, refused") << true << false << 1;
+    QTest::newRow("wanted, granted") << true << true << 1;
 }
 
 void TestExamTerminal::shutdown()
 {
+    QFETCH(bool, yes);
     QFETCH(bool, granted);
-    int requests = 0;
+    QFETCH(int, requests);
+    int asked = 0;
     Power::setHandler([&] {
-        ++requests;
+        ++asked;
         return granted;
     });
     Exam exam;
     ExamTerminal &w = exam.open();
+    MessageBox::takeCaptured();
+    MessageBox::setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
     control<QMenu>(w, "controlMenu")->actions().at(2)->trigger();
-    QCOMPARE(requests, 1);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("确定要关闭计算机吗？")});
+    QCOMPARE(asked, requests);
     QVERIFY(w.isVisible()); // the system ends the program, or nothing happens
     QVERIFY(w.stayInExam());
-    QVERIFY(MessageBox::takeCaptured().isEmpty());
 }
 
 void TestExamTerminal::logoOpensAddress()
