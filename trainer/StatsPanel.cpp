@@ -517,7 +517,7 @@ void StatsPanel::exportCsv()
     const QFileInfo info(path);
     const QString summaryPath = info.path() + QLatin1Char('/') + info.completeBaseName()
                                 + QStringLiteral("-每题汇总.csv");
-    const bool ok = StudyRecord::exportAnswerLog(*store_, name, path)
+    const bool ok = StudyRecord::exportAnswerLog(*store_, in.outline, name, path)
                     && StudyRecord::exportQuestionSummary(
                         in, StudyRecord::answerHistory(in.stats, StudyRecord::fingerprints(in.outline)), summaryPath);
     MessageBox::information(ok ? QStringLiteral("已导出：\n%1\n%2").arg(path, summaryPath)
