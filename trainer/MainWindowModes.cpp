@@ -100,8 +100,9 @@ void MainWindow::startIdList(Mode mode, const QList<int> &ids, const QString &ti
     learningTitle_ = title;
     const QString heading = mode == Mode::Review ? QStringLiteral("错题复习     ")
                                                  : QStringLiteral("专项练习·%1     ").arg(title);
-    // Judged, counted and drawn as 顺序练习; only the list differs.
-    startPracticeMode(mode, QuestionBank::ById, int(ids.size()), heading, 1);
+    // Judged, counted and drawn as 顺序练习; only the list differs. 顺序练习's background names
+    // that mode, so these lists stand on the plain face.
+    startPracticeMode(mode, QuestionBank::ById, int(ids.size()), heading, 0);
 }
 
 void MainWindow::startReview()

@@ -144,6 +144,39 @@ private slots:
                                     QStringLiteral("%1 %2 %3").arg(second).arg(second == 2 ? 1 : 0).arg(mode)}));
     }
 
+    // Topic practice and review have no background of their own: 顺序练习's, which names its
+    // mode, must not stand behind them.
+    void learningListsShowNoOtherModesBackground_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("topic") << "topic";
+        QTest::newRow("review") << "review";
+    }
+    void learningListsShowNoOtherModesBackground()
+    {
+        QFETCH(QString, mode);
+        Folder folder(singles(6), slowNext);
+        Fixture::exec(Folder::bank(), QStringLiteral("INSERT INTO fenlei(ID, zhangjie, zhuanti) VALUES (2, 2, '交警手势')"));
+        {
+            ProgressStore seed;
+            seed.recordAnswer(Folder::bank(), 2, ProgressStore::fingerprint(QStringLiteral("第2题"), 2), 1, false,
+                              ProgressStore::Mode::Practice);
+        }
+        StoreClock::now() += 86400;
+        auto form = openForm();
+        form->startSequentialPractice();
+        QVERIFY(!form->modeBackground().isNull());
+        if (mode == QLatin1String("topic")) {
+            form->showTopicPractice();
+            auto *panel = TrainerFixture::child<TopicPracticePanel>(*form, "topicPanel");
+            panel->start(groupIndex(panel, QStringLiteral("交警手势")));
+        } else {
+            form->startReview();
+        }
+        QCOMPARE(form->mode(), mode == QLatin1String("topic") ? MainWindow::Mode::Topic : MainWindow::Mode::Review);
+        QVERIFY(form->modeBackground().isNull());
+    }
+
     // A double-click on a chapter starts it once, and the hidden list gives the keys back: ↓
     // moves on in the practice list, not to another topic.
     void topicListGivesTheKeysToThePracticePage()
