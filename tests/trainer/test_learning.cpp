@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -229,8 +230,23 @@ private slots:
         QCOMPARE(form->mode(), MainWindow::Mode::Review);
         QCOMPARE(form->paper().count(), 1);
         QCOMPARE(form->paper().item(1).id, 1);
-        QVERIFY(TrainerFixture::child<QPushButton>(*form, "removeReviewButton")->isVisible());
+        auto *remove = TrainerFixture::child<QPushButton>(*form, "removeReviewButton");
+        QVERIFY(remove->isVisible());
+        // Clear of everything the page shows (本题ID sat under it), before an answer and after.
+        const auto overlapped = [remove] {
+            QStringList names;
+            for (QWidget *other : remove->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                const auto *label = qobject_cast<QLabel *>(other);
+                if (other != remove && other->isVisible() && !(label && label->text().isEmpty())
+                    && other->geometry().intersects(remove->geometry()))
+                    names << other->objectName();
+            }
+            return names;
+        };
+        QCOMPARE(overlapped(), QStringList());
         answerByKey(*form, Qt::Key_A);
+        QVERIFY(remove->isVisible());
+        QCOMPARE(overlapped(), QStringList());
         auto state = form->progressStore()->reviewState(Folder::bank(), 1);
         QVERIFY(state);
         QCOMPARE(state->box, 2);
