@@ -443,12 +443,17 @@ void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
     chart->addSeries(passLine);
     chart->addSeries(scores);
     chart->addSeries(points);
-    QValueAxis *x = valueAxis(0, QStringLiteral("%d"));
+    // Each exam by its number and day, at most about eight of them labelled.
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(0.5, count + 0.5);
-    x->setTitleText(results.isEmpty() ? QStringLiteral("尚无考试记录") : QStringLiteral("第几次考试"));
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(1);
-    x->setTickInterval(std::max(1, count / 8));
+    x->setStartValue(0.5);
+    const int step = std::max(1, count / 8);
+    for (int i = 0; i < results.size(); i += step)
+        x->append(QStringLiteral("%1\n%2").arg(i + 1).arg(
+                      QDateTime::fromSecsSinceEpoch(results[i].time).toString(QStringLiteral("MM-dd"))),
+                  i + 1);
+    x->setTitleText(results.isEmpty() ? QStringLiteral("尚无考试记录") : QStringLiteral("第几次考试（日期）"));
     QValueAxis *y = valueAxis(100, QStringLiteral("%d"));
     addAxis(chart, x, Qt::AlignBottom);
     addAxis(chart, y, Qt::AlignLeft);

@@ -16,6 +16,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -211,6 +212,11 @@ private slots:
         }
         QVERIFY(scores);
         QCOMPARE(scores->at(1).y(), 93.0);
+        // Each exam is labelled with its day.
+        auto *examAxis = qobject_cast<QCategoryAxis *>(chartOf(panel, "examChart")->axes(Qt::Horizontal).first());
+        QVERIFY(examAxis);
+        const QString day = QDateTime::fromSecsSinceEpoch(ProgressStore::now()).toString(QStringLiteral("MM-dd"));
+        QCOMPARE(examAxis->categoriesLabels(), (QStringList{QStringLiteral("1\n") + day, QStringLiteral("2\n") + day}));
 
         const QString log = t.pf.file(QStringLiteral("log.csv"));
         FileDialog::setNextFileName(log);
