@@ -212,7 +212,8 @@ void ExamTerminal::buildControls()
     progressLabel_ = label(terminalPanel_, "progressLabel", QRect(14, 411, 160, 17), 12, QStringLiteral("#103c78"));
     progressLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     progressLabel_->hide();
-    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
+    // Two lines high: the stock prompts with the official rules' note take two.
+    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 394, 342, 36), 12, QStringLiteral("#103c78"));
     promptLabel_->setWordWrap(true);
     promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

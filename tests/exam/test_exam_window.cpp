@@ -5,6 +5,7 @@
 #include "gui/Desktop.h"
 #include "platform/Gbk.h"
 #include "platform/LearnerOptions.h"
+#include "exam/ExamSkin.h"
 #include "gui/MessageBox.h"
 #include "gui/Power.h"
 #include "core/SysRecord.h"
@@ -220,6 +221,8 @@ private slots:
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
     void settingsDropsStayOnTop();
+    void promptShowsWhole_data();
+    void promptShowsWhole();
     void shutdown_data();
     void shutdown();
     void logoOpensAddress();
@@ -691,6 +694,31 @@ void TestExamTerminal::settingsDropsStayOnTop()
     QVERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(w.paper().item(1).given, 0); // a new exam
     QVERIFY(w.stayInExam());
+}
+
+// The 提示信息 line holds its longest texts whole: the stock prompts with the official rules'
+// note, and a verdict.
+void TestExamTerminal::promptShowsWhole_data()
+{
+    QTest::addColumn<QString>("prompt");
+    const ExamSkin skin = ExamSkin::defaults();
+    QTest::newRow("choice, official") << ExamRules::lockedPrompt(skin.choicePrompt);
+    QTest::newRow("true/false, official") << ExamRules::lockedPrompt(skin.trueFalsePrompt);
+    QTest::newRow("multiple choice") << ExamRules::multiplePrompt();
+    QTest::newRow("a verdict") << QStringLiteral("回答错误       正确答案:ABCDEFGH");
+}
+
+void TestExamTerminal::promptShowsWhole()
+{
+    QFETCH(QString, prompt);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    QLabel *line = label(w, "promptLabel");
+    line->setText(prompt);
+    QVERIFY2(line->heightForWidth(line->width()) <= line->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(line->heightForWidth(line->width())).arg(line->height())));
+    // Clear of the grid below it.
+    QVERIFY(line->geometry().bottom() < label(w, "gridLabel")->geometry().top());
 }
 
 // 关机 sits beside 退出: it asks first, and only a yes asks the system.
