@@ -333,6 +333,12 @@ void ExamTerminal::startExam()
 void ExamTerminal::loginAndStart()
 {
     loginTimer_->stop();
+    // The card stands over the paper to be sat, so its question 1 is the exam's; the clock
+    // waits for the login.
+    if (!resume_) {
+        clockTimer_->stop();
+        startExam();
+    }
     QPointer<ExamTerminal> self(this);
     QPointer<ExamLoginCard> card = new ExamLoginCard(this);
     card->setCandidate(ExamRules::cardText(AppConfig::instance().candidateNumber, skin_.name, skin_.sex, skin_.reason,
@@ -347,7 +353,6 @@ void ExamTerminal::loginAndStart()
         resumeExam();
         return;
     }
-    startExam();
     countdownLabel_->setText(StartCountdown);
     saveExam();
 }

@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <functional>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,6 +88,8 @@ public:
                 auto *card = qobject_cast<ExamLoginCard *>(w);
                 if (!card || !card->isVisible())
                     continue;
+                if (seen)
+                    seen();
                 texts << card->candidateLabel->text();
                 titles << card->windowTitle();
                 titleRoom << card->width() - QFontMetrics(card->font()).horizontalAdvance(card->windowTitle());
@@ -94,6 +98,7 @@ public:
         });
         timer_.start();
     }
+    std::function<void()> seen; // called while the card is up, before it is confirmed
     QStringList texts;
     QStringList titles;
     QList<int> titleRoom; // the card's width beyond its title text
@@ -221,6 +226,8 @@ private slots:
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
     void settingsDropsStayOnTop();
+    void loginCardStandsOverTheExamSat_data();
+    void loginCardStandsOverTheExamSat();
     void promptShowsWhole_data();
     void promptShowsWhole();
     void shutdown_data();
@@ -694,6 +701,43 @@ void TestExamTerminal::settingsDropsStayOnTop()
     QVERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(w.paper().item(1).given, 0); // a new exam
     QVERIFY(w.stayInExam());
+}
+
+// The paper behind the login card is the one sat: the card shows the exam's question 1.
+void TestExamTerminal::loginCardStandsOverTheExamSat_data()
+{
+    QTest::addColumn<bool>("retake");
+    QTest::newRow("the first login") << false;
+    QTest::newRow("重新考试") << true;
+}
+
+void TestExamTerminal::loginCardStandsOverTheExamSat()
+{
+    QFETCH(bool, retake);
+    QList<Fixture::SampleQuestion> bank = paperQuestions(); // a paper is one draw of many
+    for (int i = 101; i <= 400; ++i)
+        bank << question(2, QStringLiteral("第%1题 判断").arg(i), 6);
+    Exam exam(bank);
+    ExamTerminal &w = exam.open(!retake);
+    if (retake) {
+        QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+        MessageBox::takeCaptured();
+    }
+    CardConfirmer card;
+    std::vector<int> behind;
+    QString shown;
+    card.seen = [&] {
+        behind = w.paper().ids();
+        shown = label(w, "questionLabel")->text();
+    };
+    if (retake)
+        QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
+    else
+        QTRY_COMPARE(card.texts.size(), 1);
+    QCOMPARE(card.texts.size(), 1);
+    QCOMPARE(w.phase(), 1);
+    QCOMPARE(w.paper().ids(), behind);
+    QCOMPARE(label(w, "questionLabel")->text(), shown);
 }
 
 // The 提示信息 line holds its longest texts whole: the stock prompts with the official rules'
