@@ -176,7 +176,7 @@ void ExamTerminal::buildControls()
     candidateReasonLabel_->setText(skin_.reason);
     candidateClassLabel_->setText(skin_.vehicle);
 
-    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有从来的机会）"),
+    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有重来的机会）"),
                            QRect(547, 338, 233, 30));
     retakeButton_->hide();
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {

@@ -595,7 +595,7 @@ void TestExamTerminal::retakeDrawsNewExam()
     QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     MessageBox::takeCaptured();
     QVERIFY(button(w, "retakeButton")->isVisible());
-    QCOMPARE(button(w, "retakeButton")->text(), QStringLiteral("重新考试（正式考试时没有从来的机会）"));
+    QCOMPARE(button(w, "retakeButton")->text(), QStringLiteral("重新考试（正式考试时没有重来的机会）"));
 
     CardConfirmer card;
     now_ = 5000;
