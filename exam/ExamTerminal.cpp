@@ -529,7 +529,12 @@ void ExamTerminal::fitQuestionText()
 
 void ExamTerminal::readAloud()
 {
-    if (!Speech::voice().available() || current_ < 1 || current_ > paper().count())
+    if (!Speech::voice().available()) {
+        if (const QString notice = Speech::missingVoiceNotice(); !notice.isEmpty())
+            QTimer::singleShot(0, this, [this, notice] { MessageBox::information(notice, QString(), this); });
+        return;
+    }
+    if (current_ < 1 || current_ > paper().count())
         return;
     const ListEntry &e = paper().item(current_);
     if (e.id != 0)
