@@ -6,6 +6,7 @@
 #include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
 #include "trainer/ImageControl.h"
+#include "trainer/SettingsDialog.h"
 #include "trainer/TopicPracticePanel.h"
 #include "TrainerFixture.h"
 
@@ -263,6 +264,38 @@ private slots:
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "removeReviewButton"), Qt::LeftButton);
         QVERIFY(!form->progressStore()->reviewState(Folder::bank(), 1));
         QVERIFY(!TrainerFixture::child<QPushButton>(*form, "removeReviewButton")->isVisible());
+    }
+
+    // 设置 → 确定 with nothing changed leaves 错题复习 as it stands: the answered question stays
+    // answered and no "nothing due" box comes up.
+    void unchangedSettingsKeepTheReviewList()
+    {
+        Folder folder(singles(5), [](SysRecord &s) {
+            slowNext(s);
+            s.setBankChoice(4); // the dialog opens on the bank in use
+            s.setExtraBank(true);
+        });
+        {
+            ProgressStore seed;
+            seed.recordAnswer(Folder::bank(), 1, ProgressStore::fingerprint(QStringLiteral("第1题"), 1), 2, false,
+                              ProgressStore::Mode::Practice);
+        }
+        StoreClock::now() += 86400;
+        auto form = openForm();
+        form->startReview();
+        QCOMPARE(form->mode(), MainWindow::Mode::Review);
+        answerByKey(*form, Qt::Key_A); // right: nothing is due any more
+        MessageBox::takeCaptured();
+        TrainerFixture::whenModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<SettingsDialog *>(modal);
+            if (dialog)
+                dialog->okButton->click();
+            return dialog != nullptr;
+        });
+        form->openSettings();
+        QCOMPARE(form->mode(), MainWindow::Mode::Review);
+        QCOMPARE(form->paper().item(1).given, 1);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList());
     }
 
     // With an exam date 错题复习 is today's task: its tile counts the due reviews and the day's new
