@@ -109,16 +109,6 @@ std::vector<Readiness::Question> readinessInput(QuestionBank &bank, const TopicS
     return out;
 }
 
-QString csvField(const QString &value)
-{
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
-        && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString modeText(const QString &storedMode)
 {
     static const QHash<QString, QString> names{

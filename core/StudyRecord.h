@@ -43,7 +43,4 @@ bool exportAnswerLog(ProgressStore &store, const std::vector<Question> &outline,
 bool exportQuestionSummary(const TopicSummary::Inputs &in, const QHash<int, std::vector<bool>> &history,
                            const QString &path);
 
-// One CSV field, quoted when it holds a comma, quote or line break.
-QString csvField(const QString &value);
-
 } // namespace StudyRecord

@@ -75,24 +75,6 @@ private slots:
         QCOMPARE(std::accumulate(days.begin(), days.end(), 0), 3);
     }
 
-    void csvField_data()
-    {
-        // clang-format off
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("plain Chinese") << QStringLiteral("标志") << QStringLiteral("标志");
-        QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("\"a,b\"");
-        QTest::newRow("quote") << QStringLiteral("说\"停\"") << QStringLiteral("\"说\"\"停\"\"\"");
-        QTest::newRow("line break") << QStringLiteral("一\r\n二") << QStringLiteral("\"一\r\n二\"");
-        // clang-format on
-    }
-    void csvField()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, field);
-        QCOMPARE(StudyRecord::csvField(value), field);
-    }
-
     // Both files start with the byte-order mark and read back as UTF-8 Chinese.
     void exportsWithBom()
     {
