@@ -29,4 +29,9 @@ QString skin();
 // An empty name goes back to the default. False when the file cannot be written, as above.
 bool setSkin(const QString &name);
 
+// 顺序练习: the ID of the question the learner last saw in the bank named bank; 0 when none.
+int sequentialPlace(const QString &bank);
+// False when the file cannot be written (the place is then not kept).
+bool setSequentialPlace(const QString &bank, int id);
+
 } // namespace LearnerOptions
