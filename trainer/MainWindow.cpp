@@ -242,6 +242,16 @@ void MainWindow::finishStart()
     lastMode_ = Mode::None;
     titleLabel_->setText(QStringLiteral("青岚——明途学驾"));
     setWindowTitle(titleLabel_->text());
+    shapeWindow();
+}
+
+void MainWindow::shapeWindow()
+{
+    // Rounded corners at the window's own size; a maximised window fills its area to the corners.
+    if (isMaximized() || isFullScreen()) {
+        clearMask();
+        return;
+    }
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7.5, 7.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
@@ -455,6 +465,7 @@ void MainWindow::toggleMaximised()
 
 void MainWindow::resizeEvent(QResizeEvent *)
 {
+    shapeWindow();
     const QPoint offset(std::max(0, (width() - ScreenFit::Design.width()) / 2),
                         std::max(0, (height() - ScreenFit::Design.height()) / 2));
     const QPoint by = offset - designOffset_;
@@ -478,11 +489,15 @@ void MainWindow::paintEvent(QPaintEvent *)
     } else if (size() == ScreenFit::Design) {
         p.drawPixmap(rect(), background);
     } else {
-        // Around a design in a larger window the background goes on, enlarged to cover it all.
-        QSize cover = background.deviceIndependentSize().toSize();
-        cover.scale(size(), Qt::KeepAspectRatioByExpanding);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), background);
+        // Around the design in a larger window: the colour of the background's body, so the
+        // design shows whole, as at its own size, in the middle.
+        if (background.cacheKey() != surroundOf_) {
+            surroundOf_ = background.cacheKey();
+            const QRect pixel(background.width() / 2, background.height() * 2 / 3, 1, 1);
+            surround_ = background.copy(pixel).toImage().pixelColor(0, 0);
+        }
+        p.fillRect(rect(), surround_);
+        p.drawPixmap(QRect(designOffset_, ScreenFit::Design), background);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "trainer/ModeBackgrounds.h"
 #include "trainer/PracticeController.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
@@ -125,6 +126,7 @@ protected:
 private:
     void showSkin();        // the skin chosen now, on every picture and the question page
     void toggleMaximised(); // a double click on the top bar
+    void shapeWindow();
     // MainWindow.cpp: the shell.
     void buildWidgets();
     void connectWidgets();
@@ -158,7 +160,8 @@ private:
     void questionPageLoaded();
     void commandLineExamDue();
     // What a mode's list is drawn from: the bank and the settings that size it.
-    struct ListShape {
+    struct ListShape
+    {
         QString bank;
         int rows = 0;
         int size = 0;
@@ -212,6 +215,8 @@ private:
     StatsPanel *statsPanel_ = nullptr;
     WindowDrag *drag_ = nullptr;
     QPoint designOffset_; // where the design sits in a larger window
+    QColor surround_;     // the colour around it, from the background
+    qint64 surroundOf_ = 0;
     ReadAloudController *reading_ = nullptr;
     LearningController *learning_ = nullptr;
     PracticeController *answers_ = nullptr;
