@@ -363,6 +363,13 @@ private slots:
         QVERIFY(!tile->picture().isNull());
         for (ImageControl *image : form->findChildren<ImageControl *>())
             QVERIFY2(!image->pictureFile().startsWith(QLatin1String("skin/")), qPrintable(image->objectName()));
+        // The question page takes the skin's colours, and keeps them on the next page loaded.
+        const QString pageColour = QStringLiteral("getComputedStyle(document.body).backgroundColor");
+        QCOMPARE(TrainerFixture::pageValue(*form, pageColour).toString(), QStringLiteral("rgb(18, 23, 29)"));
+        form->startSequentialPractice();
+        QVERIFY(TrainerFixture::waitUntil([&] {
+            return TrainerFixture::pageValue(*form, pageColour).toString() == QLatin1String("rgb(18, 23, 29)");
+        }));
         // Between two tiles of the top bar the night background shows.
         QVERIFY(form->grab().toImage().pixelColor(664, 40).lightness() < 80);
         LearnerOptions::setSkin(QString());
