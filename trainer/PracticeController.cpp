@@ -176,9 +176,10 @@ void PracticeController::confirmMultiChoice()
     if (paper().count() == 0)
         return;
     const int v = page_->tickedOptions();
-    if (answerMode_ == AnswerMode::Practice)
-        practice_.confirmMultiple(current_, v, false);
-    else
+    if (answerMode_ == AnswerMode::Practice) {
+        if (practice_.confirmMultiple(current_, v, false).first)
+            page_->showTally(practice_.right(), practice_.answered());
+    } else
         paper().item(current_).given = v; // the mock exam judges it at hand-in
     show(0);
     if (page_->autoNext())
@@ -189,8 +190,15 @@ void PracticeController::boxTicked(int index)
 {
     if (answerMode_ != AnswerMode::Practice || paper().count() == 0)
         return;
-    if (practice_.tickOption(current_, index, page_->tickedOptions()))
-        show(0);
+    const ListEntry *e = entryOnShow();
+    if (!e)
+        return;
+    const bool first = e->given == 0;
+    if (!practice_.tickOption(current_, index, page_->tickedOptions()))
+        return;
+    if (first)
+        page_->showTally(practice_.right(), practice_.answered());
+    show(0);
 }
 
 void PracticeController::next()

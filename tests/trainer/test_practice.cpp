@@ -192,7 +192,9 @@ private slots:
         QCOMPARE(folder.counter(1, "dui"), 0);
         QCOMPARE(folder.counter(1, "gong"), 1);
         QVERIFY(form->nextPending());
-        QCOMPARE(form->practice().answered(), 0); // the boxes leave the tally alone
+        // The wrong box was the question's verdict in the tally too.
+        QCOMPARE(form->practice().answered(), 1);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "accuracyLabel")->text(), QStringLiteral("正确率为：0/1(0%)"));
     }
 
     void finishWithoutBoxesLeavesUnanswered()
