@@ -143,6 +143,11 @@ bool ExamSession::tick()
     return secondsLeft() > 0;
 }
 
+bool ExamSession::timeUp() const
+{
+    return running_ && (kind_ == Kind::FullScreen || official_) && secondsLeft() <= 0;
+}
+
 ExamSnapshot ExamSession::snapshot() const
 {
     ExamSnapshot s;

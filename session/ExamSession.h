@@ -71,6 +71,9 @@ public:
     // Once a second: saved when the last save is SaveEvery seconds old. True while time is left.
     bool tick();
     static constexpr qint64 SaveEvery = 10; // seconds of exam time a crash may lose at most
+    // The time is over and the exam must be handed in: the terminal's always, the mock exam's
+    // under the official rules; without them the mock exam runs on into negative time.
+    bool timeUp() const;
 
     struct HandedIn
     {

@@ -68,6 +68,8 @@ void MainWindow::examClockTick()
     page_->setCountdown(MockExamTexts::countdown(mock_->secondsLeft()));
     mock_->setCurrent(answers_->current());
     mock_->tick();
+    if (mock_->timeUp())
+        handIn();
 }
 
 void MainWindow::handIn()

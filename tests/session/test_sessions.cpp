@@ -286,6 +286,38 @@ private slots:
                  QString::number(ExamSession::Kind(kind) == ExamSession::Kind::Mock ? 2 : 0));
     }
 
+    // At 0:00 the terminal's exam and the official mock exam are due for hand-in; the free mock
+    // exam runs on into negative time. A second before, none is.
+    void timeUpEndsTheExamsThatEndAtTime_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<bool>("endsAtTime");
+        QTest::newRow("mock, official") << int(ExamSession::Kind::Mock) << true << true;
+        QTest::newRow("mock, free") << int(ExamSession::Kind::Mock) << false << false;
+        QTest::newRow("terminal, official") << int(ExamSession::Kind::FullScreen) << true << true;
+        QTest::newRow("terminal, free") << int(ExamSession::Kind::FullScreen) << false << true;
+        // clang-format on
+    }
+    void timeUpEndsTheExamsThatEndAtTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, official);
+        QFETCH(bool, endsAtTime);
+        Desk desk(10);
+        ExamSession exam(ExamSession::Kind(kind), &desk.recorder);
+        exam.start(Paper::build(desk.bank, QuestionBank::ById, 10), official, 60);
+        clock_ += 59;
+        QVERIFY(!exam.timeUp());
+        clock_ += 1;
+        QCOMPARE(exam.timeUp(), endsAtTime);
+        clock_ += 243;
+        QCOMPARE(exam.timeUp(), endsAtTime);
+        exam.handIn(true);
+        QVERIFY(!exam.timeUp()); // handed in: nothing more is due
+    }
+
     // Under the official rules nothing is answered once the exam is over, answered or not; a
     // retake in the same session starts with no wrong answer, no early fail and nothing locked.
     void officialExamEndsAndRetakesAfresh_data()

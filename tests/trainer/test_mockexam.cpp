@@ -145,6 +145,44 @@ private slots:
         QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock"))); // ended: nothing to resume
     }
 
+    // Under 官方考试规则 the clock's tick at 0:00 hands the paper in; without them the exam goes on
+    // and the countdown shows the negative time.
+    void officialMockExamHandsInAtZero_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<QString>("countdown");
+        QTest::newRow("official") << true << QStringLiteral("考试结束，你使用了1800秒");
+        QTest::newRow("free") << false << QStringLiteral("你看看！时间都变成负数了！0秒");
+        // clang-format on
+    }
+    void officialMockExamHandsInAtZero()
+    {
+        QFETCH(bool, official);
+        QFETCH(QString, countdown);
+        Folder folder(mixedQuestions(), [](SysRecord &s) {
+            mockSettings(s);
+            s.setExamSeconds(1800);
+        });
+        QVERIFY(LearnerOptions::setOfficialRules(official));
+        qint64 clockNow = 1700000000;
+        ExamClock::setClock([&clockNow] { return clockNow; });
+        const auto realClock = qScopeGuard([] { ExamClock::setClock({}); });
+        auto form = TrainerFixture::openForm();
+        form->startMockExam();
+        QTimer *clock = TrainerFixture::child<QTimer>(*form, "examClock");
+        clockNow += 1799;
+        QVERIFY(TrainerFixture::fire(clock));
+        QVERIFY(form->mockExam().running());
+        clockNow += 1;
+        QVERIFY(TrainerFixture::fire(clock));
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "countdownLabel")->text(), countdown);
+        QCOMPARE(form->mockExam().running(), !official);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "resultsPanel")->isVisible(), official);
+        QCOMPARE(clock->isActive(), !official);
+        QCOMPARE(bool(ExamSnapshotStore().load(QStringLiteral("mock"))), !official);
+    }
+
     // The paper's record in the progress store takes its time from the exam's own clock.
     void handInRecordsTheTimeOnTheExamClock()
     {
