@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -220,6 +221,10 @@ void ExamTerminal::buildControls()
     autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
     autoNextBox_->setGeometry(542, 413, 120, 17);
     autoNextBox_->setFocusPolicy(Qt::NoFocus);
+    connect(autoNextBox_, &QCheckBox::toggled, this, [this](bool on) {
+        session_.setAutoNext(on);
+        saveExam(); // a resume gives the box back as the candidate left it
+    });
     // No style sheet: one would take away the unticked box's frame.
 
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
@@ -314,6 +319,7 @@ void ExamTerminal::startExam()
     else if (bank_.connected)
         paper = Paper::build(bank_, QuestionBank::RandomPaper, ExamRules::Questions);
     session_.setSaving(clockTimer_->isActive()); // from the login on
+    session_.setAutoNext(autoNextBox_->isChecked());
     session_.start(std::move(paper), official, ExamRules::Seconds);
     // Under official rules the time sits higher, above the counts.
     countdownLabel_->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
@@ -399,6 +405,10 @@ void ExamTerminal::resumeExam()
     resume_.reset();
     phase_ = 1;
     session_.resume(Paper::ofIds(bank_, s.ids), s, ExamRules::Seconds);
+    {
+        const QSignalBlocker quiet(autoNextBox_); // the session has the box already
+        autoNextBox_->setChecked(session_.autoNext());
+    }
     showResumedExam();
 }
 

@@ -168,6 +168,12 @@ void MainWindow::connectWidgets()
 
     connect(page_, &PracticePage::restartClicked, this, &MainWindow::restartMode);
     connect(page_, &PracticePage::handInClicked, this, &MainWindow::handIn);
+    connect(page_, &PracticePage::autoNextToggled, this, [this](bool on) {
+        if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+            return;
+        mock_->setAutoNext(on);
+        mock_->save(); // a resume gives the box back as the learner left it
+    });
     connect(page_, &PracticePage::bankLinkClicked, this, &MainWindow::openBankLink);
     connect(page_, &PracticePage::pageLoaded, this, &MainWindow::questionPageLoaded);
     connect(resultsPanel_, &ResultsPanel::retryWrongRequested, this, &MainWindow::retryWrong);

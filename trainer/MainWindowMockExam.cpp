@@ -22,9 +22,11 @@
 void MainWindow::drawMockPaper()
 {
     if (resuming_) {
-        // The saved paper, its answers (already counted in the bank) and its time.
+        // The saved paper, its answers (already counted in the bank), its time and its box.
         mock_->resume(Paper::ofIds(bank_, resuming_->ids), *resuming_, settings_->record().examSeconds());
+        page_->setAutoNext(mock_->autoNext());
     } else {
+        mock_->setAutoNext(page_->autoNext());
         const bool official = LearnerOptions::officialRules();
         mock_->start(official ? Paper::official(bank_, settings_->record().paperSize())
                               : Paper::build(bank_, QuestionBank::RandomPaper, settings_->record().paperSize()),

@@ -137,8 +137,9 @@ void MainWindow::restartMode()
 
 void MainWindow::questionPageLoaded()
 {
+    // A resumed exam stays on its saved question; a list just started is on its first.
     if (paper().count() > 0)
-        showQuestion(1);
+        showQuestion(std::max(1, answers_->current()));
     else if (bank_.connected)
         firstModeTimer_->start(); // the first mode, once the page is there
 }

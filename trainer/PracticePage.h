@@ -69,9 +69,10 @@ public:
     void setReadAloudShown(bool shown);
 
 signals:
-    void answerChosen(int value); // 1 … 4 for A … D, 5 ×, 6 √
-    void optionTicked(int index); // a box ticked (0 = A)
-    void multipleConfirmed();     // 完成
+    void answerChosen(int value);  // 1 … 4 for A … D, 5 ×, 6 √
+    void optionTicked(int index);  // a box ticked (0 = A)
+    void multipleConfirmed();      // 完成
+    void autoNextToggled(bool on); // 自动进入下一题 ticked or unticked, by the learner or the program
     void previousClicked();
     void nextClicked();
     void restartClicked(); // 重新出题

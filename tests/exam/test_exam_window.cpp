@@ -1014,6 +1014,7 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
         QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         answerWrong(w);
         w.goToQuestion(7);
+        control<QCheckBox>(w, "autoNextBox")->setChecked(true); // saved with the exam
         for (int i = 1; i <= w.paper().count(); ++i)
             paper << w.paper().item(i).id;
         exam.w.reset(); // gone without a hand-in or a quit, as in a crash
@@ -1034,6 +1035,9 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     QCOMPARE(w.paper().item(3).given, 0);
     QCOMPARE(w.cellState(2), int(ExamGrid::Answered));
     QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("43：20")); // 100 s were used
+    // Where the candidate was, with the box as it was left.
+    QCOMPARE(w.currentQuestion(), 7);
+    QVERIFY(control<QCheckBox>(w, "autoNextBox")->isChecked());
 }
 
 void TestExamTerminal::handInAndQuitLeaveNothingToResume_data()
@@ -1062,4 +1066,3 @@ void TestExamTerminal::handInAndQuitLeaveNothingToResume()
 
 QTEST_MAIN(TestExamTerminal)
 #include "test_exam_window.moc"
-

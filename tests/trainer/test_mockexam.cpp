@@ -6,6 +6,7 @@
 #include "gui/MessageBox.h"
 #include "session/ExamClock.h"
 #include "TrainerFixture.h"
+#include "trainer/QuestionView.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -325,6 +327,35 @@ private slots:
         QCOMPARE(field(line, "left"), QByteArray("1200"));
         QCOMPARE(field(resumed, "left"), field(line, "left"));
         QVERIFY(!ExamSnapshotStore(folder.file(QStringLiteral("mingtudata/progress.db"))).load(QStringLiteral("mock")));
+    }
+
+    // Resumed at start, as the program does it before its question page has loaded: the exam
+    // comes back on its saved question with 自动进入下一题 as the learner left it.
+    void resumeAtStartKeepsThePositionAndAutoNext()
+    {
+        Folder folder(mixedQuestions(), mockSettings);
+        ExamSnapshot s;
+        s.exam = QStringLiteral("mock");
+        s.bank = Folder::bank();
+        s.ids = {3, 1, 2, 5};
+        s.answers = {1, 0, 2, 0};
+        s.current = 3;
+        s.autoNext = false;
+        s.secondsUsed = 100;
+        s.savedAt = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(ExamSnapshotStore().save(s));
+        auto form = std::make_unique<MainWindow>();
+        QSignalSpy rendered(TrainerFixture::child<QuestionView>(*form, "questionView"), &QuestionView::rendered);
+        form->show();
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        form->offerResume();
+        QVERIFY(TrainerFixture::waitUntil([&] { return rendered.count() > 0; }, 60000));
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("上次的考试没有完成，是否继续？")});
+        QCOMPARE(form->answering(), MainWindow::AnswerMode::MockExam);
+        QCOMPARE(form->currentQuestion(), 3);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("3/4"));
+        QVERIFY(!TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->isChecked());
+        QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock"))->autoNext);
     }
 
     void giveUpDiscardsAndRecordsNothing()
