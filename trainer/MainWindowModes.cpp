@@ -35,13 +35,21 @@ void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QStr
     const ProgressStore::Mode storeMode = mode == Mode::Topic    ? ProgressStore::Mode::Topic
                                           : mode == Mode::Review ? ProgressStore::Mode::Review
                                                                  : ProgressStore::Mode::Practice;
-    practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank_, learningIds_)
-                                                                 : Paper::build(bank_, listKind, size),
-                     storeMode);
+    // The mode is the window's before its list is drawn: a bank found changed while drawing it
+    // falls back, and the fallback bank starts this mode again (the first one at start too).
+    lastMode_ = mode;
+    try {
+        practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank_, learningIds_)
+                                                                     : Paper::build(bank_, listKind, size),
+                         storeMode);
+    } catch (const BankError &e) {
+        if (!e.alreadyTold())
+            throw;
+        return; // the fallback is on its way
+    }
     if (mode == Mode::Sequential)
         page_->clearLoading();
     answers_->setCurrent(1);
-    lastMode_ = mode;
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(0);
     hideAllPanels();
