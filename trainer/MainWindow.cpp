@@ -399,6 +399,10 @@ void MainWindow::showAbout()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayLeaveMockExam()) {
+        event->ignore();
+        return;
+    }
     mock_->discard(); // a deliberate quit leaves nothing to resume
     bank_.close();
     event->accept();

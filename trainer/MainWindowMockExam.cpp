@@ -87,6 +87,18 @@ void MainWindow::handIn()
     MessageBox::show(h.after);
 }
 
+bool MainWindow::mayLeaveMockExam()
+{
+    if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+        return true;
+    const QStringList buttons{QStringLiteral("交卷"), QStringLiteral("继续考试"), QStringLiteral("放弃")};
+    switch (MessageBox::choose(QStringLiteral("正在考试，是否交卷？"), buttons, 1, this)) {
+    case 0: handIn(); return false; // the score shows; the learner goes on from there
+    case 2: mock_->discard(); return true;
+    default: return false;
+    }
+}
+
 void MainWindow::showScore(int score, bool failedEarly)
 {
     hideAllPanels();

@@ -18,6 +18,8 @@
 
 void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background)
 {
+    if (!mayLeaveMockExam())
+        return;
     page_->loadPage();
     page_->setAutoNext(true);
     page_->resetTally();
@@ -101,7 +103,7 @@ void MainWindow::startReview()
 
 void MainWindow::startMockExam()
 {
-    if (!bank_.connected)
+    if (!bank_.connected || !mayLeaveMockExam())
         return;
     page_->loadPage();
     page_->resetTally();
@@ -169,6 +171,8 @@ void MainWindow::leaveExam()
 
 void MainWindow::showErrorCollection()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::ErrorCollection;
     setModeTitle(QStringLiteral("错误集练习    "));
     leaveExam();
@@ -189,6 +193,8 @@ void MainWindow::showBankBrowser()
 
 void MainWindow::showTopicPractice()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::Panel; // a panel, not a list: 重新出题 and the settings leave it as it is
     setModeTitle(QStringLiteral("专项练习    "));
     leaveExam();
@@ -200,6 +206,8 @@ void MainWindow::showTopicPractice()
 
 void MainWindow::showStats()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::Panel; // a panel, not a list, as topic practice
     setModeTitle(QStringLiteral("学习统计    "));
     leaveExam();

@@ -329,6 +329,59 @@ private slots:
         QVERIFY(!ExamSnapshotStore(folder.file(QStringLiteral("mingtudata/progress.db"))).load(QStringLiteral("mock")));
     }
 
+    // A tile or the close button that would take the page from a running mock exam asks first:
+    // 交卷 hands it in and shows the score, 继续考试 keeps it running as it was, 放弃 drops it and
+    // goes where the learner clicked.
+    void leavingARunningExamAsks_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<int>("choice"); // 0 交卷, 1 继续考试, 2 放弃
+        QTest::addColumn<QString>("after"); // "exam", "score", "left" (the tile's mode), "closed"
+        QTest::newRow("初步练习, 交卷") << "initialTile" << 0 << "score";
+        QTest::newRow("初步练习, 继续考试") << "initialTile" << 1 << "exam";
+        QTest::newRow("初步练习, 放弃") << "initialTile" << 2 << "left";
+        QTest::newRow("模拟考试, 继续考试") << "mockExamTile" << 1 << "exam";
+        QTest::newRow("错误集, 继续考试") << "errorCollectionTile" << 1 << "exam";
+        QTest::newRow("错误集, 放弃") << "errorCollectionTile" << 2 << "left";
+        QTest::newRow("close, 交卷") << "closeTile" << 0 << "score";
+        QTest::newRow("close, 继续考试") << "closeTile" << 1 << "exam";
+        QTest::newRow("close, 放弃") << "closeTile" << 2 << "closed";
+        // clang-format on
+    }
+    void leavingARunningExamAsks()
+    {
+        QFETCH(QString, tile);
+        QFETCH(int, choice);
+        QFETCH(QString, after);
+        Folder folder(mixedQuestions(), mockSettings);
+        auto form = TrainerFixture::openForm();
+        QTest::mouseClick(TrainerFixture::child<QWidget>(*form, "mockExamTile"), Qt::LeftButton);
+        TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->setChecked(false);
+        const std::vector<int> paper = form->paper().ids();
+        form->showQuestion(4);
+        form->answer(form->paper().item(4).rightAnswer);
+        MessageBox::takeCaptured();
+
+        MessageBox::setNextChoice(choice);
+        QTest::mouseClick(form->findChild<QWidget *>(tile), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
+        const bool kept = after == QLatin1String("exam");
+        QCOMPARE(form->isVisible(), after != QLatin1String("closed"));
+        QCOMPARE(form->mockExam().running(), kept);
+        QCOMPARE(bool(ExamSnapshotStore().load(QStringLiteral("mock"))), kept);
+        if (after == QLatin1String("left"))
+            QVERIFY(form->mode() != MainWindow::Mode::MockExam);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "resultsPanel")->isVisible(), after == QLatin1String("score"));
+        const int handedIn = int(form->progressStore()->examResults(ProgressStore::bankName(Folder::bank())).size());
+        QCOMPARE(handedIn, after == QLatin1String("score") ? 1 : 0);
+        if (kept) {
+            QCOMPARE(form->paper().ids(), paper);
+            QCOMPARE(form->currentQuestion(), 4);
+            QVERIFY(TrainerFixture::child<QTimer>(*form, "examClock")->isActive());
+        }
+    }
+
     // Resumed at start, as the program does it before its question page has loaded: the exam
     // comes back on its saved question with 自动进入下一题 as the learner left it.
     void resumeAtStartKeepsThePositionAndAutoNext()
@@ -469,6 +522,7 @@ static int resumeChild(const QString &folder)
     for (const QString &asked : MessageBox::takeCaptured())
         std::printf("asked=%s\n", asked.toUtf8().constData());
     std::fputs(describe(*form).constData(), stdout);
+    MessageBox::setNextChoice(2); // 放弃
     form->close();
     std::fflush(stdout);
     return 0;
