@@ -185,6 +185,7 @@ void ExamTerminal::buildControls()
         const QByteArray name = "btn" + letter.toLatin1();
         letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
                                            QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)]->setToolTip(QStringLiteral("%1 键").arg(letter));
     }
     trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
                          QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
@@ -193,6 +194,9 @@ void ExamTerminal::buildControls()
     confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
                             QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton_->hide();
+    trueButton_->setToolTip(QStringLiteral("√（A 键）"));
+    falseButton_->setToolTip(QStringLiteral("×（B 键）"));
+    confirmButton_->setToolTip(QStringLiteral("确认答案（Enter 键）"));
     chosenAnswerLabel_ = label(terminalPanel_, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24,
                                QStringLiteral("red"));
     // In the 考台 box beside 考生照片, clear of the question; only while a speech service answers.
@@ -750,7 +754,35 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (pressAnswerKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool ExamTerminal::pressAnswerKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Enter is 确认答案 of a multiple-choice question, and nothing else: never a button that has
+    // the focus (交卷 among them).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (confirmButton_->isVisibleTo(this))
+            confirmButton_->click();
+        return true;
+    }
+    if (key < Qt::Key_A || key > Qt::Key_H)
+        return false;
+    const int index = key - Qt::Key_A;
+    // A and B are √ and × of a true/false question; the letters press their buttons, shown ones only.
+    QPushButton *pressed = trueButton_->isVisibleTo(this) ? (index == 0   ? trueButton_
+                                                             : index == 1 ? falseButton_
+                                                                          : nullptr)
+                                                          : letterButtons_[size_t(index)];
+    if (pressed && pressed->isVisibleTo(this) && pressed->isEnabled())
+        pressed->click();
+    return true;
 }
 
 void ExamTerminal::menuClicked(QPoint globalAt)

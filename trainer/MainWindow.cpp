@@ -435,13 +435,26 @@ void MainWindow::paintEvent(QPaintEvent *)
 
 void MainWindow::keyReleased(int vk)
 {
-    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), page_->trueFalseShown());
+    using Panel = KeyDispatch::Panel;
+    const Panel panel = page_->multipleShown()    ? Panel::Multiple
+                        : page_->trueFalseShown() ? Panel::TrueFalse
+                                                  : Panel::Choice;
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), panel);
     if (a.command == KeyDispatch::Command::None && vk == LearningController::FavouriteKey)
         learning_->toggleFavourite();
     if (a.command == KeyDispatch::Command::None && vk == ReadAloudController::Key)
         reading_->read();
     switch (a.command) {
     case KeyDispatch::Command::Answer: answers_->answer(a.value); break;
+    // The boxes and 完成 belong to the practice page on show.
+    case KeyDispatch::Command::Tick:
+        if (!page_->isHidden())
+            page_->pressOption(a.value);
+        break;
+    case KeyDispatch::Command::Confirm:
+        if (!page_->isHidden())
+            answers_->confirmMultiChoice();
+        break;
     // The arrows move the practice list only while it shows; over the bank browser or the
     // error collection they belong to that panel's list.
     case KeyDispatch::Command::Previous:

@@ -2,6 +2,7 @@
 // practice or the mock exam session, and what the page shows of them.
 #include "trainer/PracticeController.h"
 
+#include "core/Answer.h"
 #include "exam/ExamRules.h"
 #include "gui/MessageBox.h"
 #include "session/ExamSession.h"
@@ -173,14 +174,22 @@ bool PracticeController::nextPending() const
 
 void PracticeController::confirmMultiChoice()
 {
-    if (paper().count() == 0)
+    const ListEntry *e = entryOnShow();
+    if (!e || e->kind != Answer::MultipleChoice)
         return;
     const int v = page_->tickedOptions();
-    if (answerMode_ == AnswerMode::Practice) {
-        if (practice_.confirmMultiple(current_, v, false).first)
-            page_->showTally(practice_.right(), practice_.answered());
-    } else
-        paper().item(current_).given = v; // the mock exam judges it at hand-in
+    if (v == 0)
+        return; // nothing ticked: the question stays unanswered
+    if (answerMode_ == AnswerMode::MockExam) {
+        // Judged at hand-in; counted, saved and final under the official rules as any answer.
+        if (examAnswerLocked())
+            return;
+        examAnswer(v);
+        show(0);
+        return;
+    }
+    if (practice_.confirmMultiple(current_, v, false).first)
+        page_->showTally(practice_.right(), practice_.answered());
     show(0);
     if (page_->autoNext())
         armNextMove();

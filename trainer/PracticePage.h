@@ -42,7 +42,11 @@ public:
     // answer buttons. practice: answers are judged at once (no mock exam).
     void showEntry(const ListEntry &e, int index, int count, bool practice);
     bool trueFalseShown() const; // the keys then mean √ and ×
+    bool multipleShown() const;  // the keys then tick the boxes
     int tickedOptions() const;   // the ticked boxes as an answer's option bits
+    int optionsShown() const;    // the boxes of the question on show: its options A …
+    // A box ticked or unticked by its key, as a click on it does; nothing for a box not shown.
+    void pressOption(int index);
 
     bool autoNext() const; // "自动进入下一题"
     void setAutoNext(bool on);

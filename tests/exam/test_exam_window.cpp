@@ -226,6 +226,8 @@ private slots:
     void escapeDoesNotClose();
     void missingPictureIsReported();
     void multipleChoiceMovesOnOnlyWhenConfirmed();
+    void keysPressTheAnswerButtons_data();
+    void keysPressTheAnswerButtons();
     void letterButtonsForEveryOption_data();
     void letterButtonsForEveryOption();
     void answerControlsInsideTheAnswerBox();
@@ -746,6 +748,44 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().endsWith(QStringLiteral("pics/p1.png")));
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
+}
+
+// The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
+// and Enter for 确认答案 of a multiple-choice question (and for nothing else).
+void TestExamTerminal::keysPressTheAnswerButtons_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QString>("keys"); // "⏎" is Enter
+    QTest::addColumn<int>("given");
+    QTest::addColumn<bool>("movedOn"); // 自动下一题 ticked
+    QTest::newRow("single choice: C") << 1 << "C" << 3 << true;
+    QTest::newRow("single choice: Enter is nothing") << 1 << "⏎" << 0 << false;
+    QTest::newRow("true/false: A is √") << 2 << "A" << 6 << true;
+    QTest::newRow("true/false: B is ×") << 2 << "B" << 5 << true;
+    QTest::newRow("true/false: C is nothing") << 2 << "C" << 0 << false;
+    QTest::newRow("multiple: A C, Enter") << 4 << "AC⏎" << 2 + 8 << true;
+    QTest::newRow("multiple: A C, not confirmed") << 4 << "AC" << 2 + 8 << false;
+    QTest::newRow("multiple: A again unticks") << 4 << "AA" << 0 << false;
+    QTest::newRow("multiple: no E on four options") << 4 << "E" << 0 << false;
+    // clang-format on
+}
+
+void TestExamTerminal::keysPressTheAnswerButtons()
+{
+    QFETCH(int, question);
+    QFETCH(QString, keys);
+    QFETCH(int, given);
+    QFETCH(bool, movedOn);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    control<QCheckBox>(w, "autoNextBox")->setChecked(true);
+    w.goToQuestion(question);
+    for (const QChar key : keys)
+        QTest::keyClick(&w, key == u'⏎' ? Qt::Key_Return : Qt::Key(Qt::Key_A + (key.unicode() - u'A')));
+    QCOMPARE(w.paper().item(question).given, given);
+    QCOMPARE(timer(w, "autoNextTimer")->isActive(), movedOn);
+    QCOMPARE(w.phase(), 1); // Enter pressed no other button: the exam was not handed in
 }
 
 void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
