@@ -238,7 +238,9 @@ private slots:
         TrainerFixture::child<QTimer>(*form, "examClock")->stop();
         form->showQuestion(5);
         QCOMPARE(form->mockExam().secondsUsed(), 60);
+        MessageBox::setNextChoice(2); // 放弃 the paper for a new one
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "restartButton"), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
         QCOMPARE(form->mode(), MainWindow::Mode::MockExam);
         QCOMPARE(form->currentQuestion(), 1);
         QCOMPARE(form->mockExam().secondsUsed(), 0); // a new paper, a new time
@@ -427,6 +429,7 @@ private slots:
             QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "retryWrongButton"), Qt::LeftButton);
             QVERIFY(form->windowTitle().startsWith(QStringLiteral("初步练习")));
         } else {
+            MessageBox::setNextChoice(2); // 放弃, where the tile leaves the exam
             QTest::mouseClick(form->findChild<QWidget *>(step), Qt::LeftButton);
         }
         QCOMPARE(backgroundColour(*form), skinKey.isEmpty() ? QColor() : skinColour(skinKey));
