@@ -1,7 +1,8 @@
 // Benchmark of the memory model: simulated learners (fast, slow, forgetful, guessing; their memory
 // exponential with per-question half-lives or a power law, never the model's) study a bank of 1 000
-// questions for 30 days towards an exam on day 30, under the review boxes, under the plan to the exam
-// date, and under the plan held to the boxes' number of reviews each day. Prints for each the
+// questions for 30 days towards an exam on day 30, under the review boxes, under recall held at target
+// every day, under the plan to the exam date (recall peaking on the exam day), and under that plan held
+// to the boxes' number of reviews each day. Prints for each the
 // log-loss and calibration error of the predicted recall on the answers given, the reviews spent,
 // the bank's share answered right on day 30 and the exam-day forecast beside the truth; then the
 // time of a fit, a replay, a day's plan and an exam-day forecast. BENCH_SEEDS=n learners of each.
@@ -69,24 +70,26 @@ int main(int argc, char **argv)
                 seeds, options.bankSize, options.days, options.target * 100);
     std::printf("%-9s %-5s %-19s %7s  %-11s  %-11s  %-5s  %-11s  %-9s  %s\n", "learner", "law", "schedule", "reviews",
                 "LL model/box", "cal mod/box", "right30", "score f/t", "P90 f/t", "fitted");
-    const Schedule schedules[3] = {Schedule::Boxes, Schedule::Plan, Schedule::PlanOnBoxesBudget};
+    const Schedule schedules[4] = {Schedule::Boxes, Schedule::DailyTarget, Schedule::Plan,
+                                   Schedule::PlanOnBoxesBudget};
     Result sample;
     for (size_t k = 0; k < SimulatedLearner::kinds().size(); ++k) {
         const SimulatedLearner::Kind &kind = SimulatedLearner::kinds()[k];
         for (SimulatedLearner::Law law : {SimulatedLearner::Law::Exponential, SimulatedLearner::Law::Power}) {
-            Row rows[3];
+            Row rows[4];
             for (int seed = 1; seed <= seeds; ++seed) {
                 options.reviewCap.clear();
                 const Result boxes = StudySimulation::run(kind, law, Schedule::Boxes, unsigned(seed), options);
                 rows[0].add(boxes);
+                rows[1].add(StudySimulation::run(kind, law, Schedule::DailyTarget, unsigned(seed), options));
                 options.reviewCap = boxes.reviewsPerDay;
                 const Result plan = StudySimulation::run(kind, law, Schedule::Plan, unsigned(seed), options);
-                rows[1].add(plan);
-                rows[2].add(StudySimulation::run(kind, law, Schedule::PlanOnBoxesBudget, unsigned(seed), options));
+                rows[2].add(plan);
+                rows[3].add(StudySimulation::run(kind, law, Schedule::PlanOnBoxesBudget, unsigned(seed), options));
                 if (seed == 1 && k == 1 && law == SimulatedLearner::Law::Power)
                     sample = plan;
             }
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 4; ++i)
                 rows[i].print(kind.name, law == SimulatedLearner::Law::Exponential ? "exp" : "power", schedules[i]);
         }
     }
