@@ -15,7 +15,7 @@ double clampedTarget(double target)
 double workingRecall(qint64 day, qint64 examDay, const Settings &s)
 {
     const double target = clampedTarget(s.target);
-    const double early = std::min(s.earlyRecall, target);
+    const double early = target - std::max(0.0, s.earlyDrop);
     const double away = s.rampDays > 0 ? std::min(1.0, double(examDay - day) / s.rampDays) : 1.0;
     return target - (target - early) * std::max(0.0, away);
 }

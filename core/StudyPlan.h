@@ -12,11 +12,13 @@ struct Settings
 {
     double target = 0.9;     // predicted recall on the exam day, 0.85..0.95
     int finalReviewDays = 3; // the last days before the exam bring no new questions
-    // A question waits for review until its recall falls to the working recall of the day: earlyRecall
-    // up to rampDays before the exam, rising evenly to target on the exam day. A lower recall makes the
-    // longer-lasting memory (and fewer reviews); close to the exam a review must not be a gamble.
-    double earlyRecall = 0.7;
-    int rampDays = 14;
+    // A question waits for review until its recall falls to the working recall of the day: earlyDrop
+    // below target up to rampDays before the exam, rising evenly to target on the exam day. A lower
+    // recall makes the longer-lasting memory, so fewer reviews; close to the exam a review must not
+    // be a gamble. Lower still would save more, but the forecast of the exam day, fitted to answers
+    // given that far below it, would no longer hold.
+    double earlyDrop = 0.1;
+    int rampDays = 30;
 };
 
 // The target the learner may choose, brought into 85–95 %.
