@@ -176,7 +176,7 @@ void ExamTerminal::buildControls()
     candidateReasonLabel_->setText(skin_.reason);
     candidateClassLabel_->setText(skin_.vehicle);
 
-    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有从来的机会）"),
+    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有重来的机会）"),
                            QRect(547, 338, 233, 30));
     retakeButton_->hide();
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {
@@ -212,7 +212,8 @@ void ExamTerminal::buildControls()
     progressLabel_ = label(terminalPanel_, "progressLabel", QRect(14, 411, 160, 17), 12, QStringLiteral("#103c78"));
     progressLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     progressLabel_->hide();
-    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
+    // Two lines high: the stock prompts with the official rules' note take two.
+    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 394, 342, 36), 12, QStringLiteral("#103c78"));
     promptLabel_->setWordWrap(true);
     promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -332,6 +333,12 @@ void ExamTerminal::startExam()
 void ExamTerminal::loginAndStart()
 {
     loginTimer_->stop();
+    // The card stands over the paper to be sat, so its question 1 is the exam's; the clock
+    // waits for the login.
+    if (!resume_) {
+        clockTimer_->stop();
+        startExam();
+    }
     QPointer<ExamTerminal> self(this);
     QPointer<ExamLoginCard> card = new ExamLoginCard(this);
     card->setCandidate(ExamRules::cardText(AppConfig::instance().candidateNumber, skin_.name, skin_.sex, skin_.reason,
@@ -346,7 +353,6 @@ void ExamTerminal::loginAndStart()
         resumeExam();
         return;
     }
-    startExam();
     countdownLabel_->setText(StartCountdown);
     saveExam();
 }
@@ -523,7 +529,12 @@ void ExamTerminal::fitQuestionText()
 
 void ExamTerminal::readAloud()
 {
-    if (!Speech::voice().available() || current_ < 1 || current_ > paper().count())
+    if (!Speech::voice().available()) {
+        if (const QString notice = Speech::missingVoiceNotice(); !notice.isEmpty())
+            QTimer::singleShot(0, this, [this, notice] { MessageBox::information(notice, QString(), this); });
+        return;
+    }
+    if (current_ < 1 || current_ > paper().count())
         return;
     const ListEntry &e = paper().item(current_);
     if (e.id != 0)
@@ -784,6 +795,9 @@ void ExamTerminal::switchClick()
 
 void ExamTerminal::shutdownClick()
 {
+    // Beside 退出 in the menu: a slip must not power the computer off.
+    if (!MessageBox::question(QStringLiteral("确定要关闭计算机吗？"), QString(), this))
+        return;
     // Refused or not available: the exam simply goes on.
     Power::powerOff();
 }

@@ -9,6 +9,7 @@
 #include "trainer/ErrorCollectionPanel.h"
 #include "trainer/HistoryDialog.h"
 #include "trainer/KeyDispatch.h"
+#include "platform/LearnerOptions.h"
 #include "trainer/KeyPreview.h"
 #include "trainer/LearningController.h"
 #include "trainer/PanelStack.h"
@@ -152,7 +153,7 @@ void MainWindow::buildWidgets()
 
 void MainWindow::connectWidgets()
 {
-    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::startSequentialPractice);
+    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::continueSequentialPractice);
     connect(topBar_, &TopBar::initialClicked, this, &MainWindow::startInitialPractice);
     connect(topBar_, &TopBar::difficultClicked, this, &MainWindow::startDifficultPractice);
     connect(topBar_, &TopBar::mockExamClicked, this, &MainWindow::startMockExam);
@@ -219,6 +220,10 @@ void MainWindow::openStores()
     shell.gridHeld = [this] { return commandLineExamTimer_->isActive(); };
     answers_ = new PracticeController(page_, bank_, *practice_, learning_, reading_, shell, this);
     connect(answers_, &PracticeController::listDone, this, &MainWindow::restartMode);
+    connect(answers_, &PracticeController::questionShown, this, [this](int, int id) {
+        if (lastMode_ == Mode::Sequential && bank_.connected)
+            LearnerOptions::setSequentialPlace(ProgressStore::bankName(bank_.path()), id);
+    });
     connect(answers_, &PracticeController::examEndedEarly, this, &MainWindow::handIn);
 }
 
@@ -339,7 +344,7 @@ void MainWindow::openSettings()
 {
     settings_->runDialog(this);
     reloadBankBadge();
-    restartMode(); // whether the dialog was confirmed or cancelled
+    restartIfListChanged();
 }
 
 void MainWindow::applySettings(int kind)

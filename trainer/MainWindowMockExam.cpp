@@ -108,6 +108,7 @@ void MainWindow::retryWrong()
     page_->setAutoNext(true);
     answers_->setCurrent(1);
     lastMode_ = Mode::Initial;
+    noteListShape();
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(answers_->current());
     showModeBackground(2); // the look of 初步练习, as the title says

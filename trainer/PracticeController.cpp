@@ -91,6 +91,7 @@ void PracticeController::show(int index)
     page_->showEntry(e, index, paper().count(), answerMode_ == AnswerMode::Practice);
     learning_->refresh();
     reading_->questionShown(index, e);
+    emit questionShown(index, e.id);
 }
 
 void PracticeController::drawGrid(int n, GridPainter::How how)

@@ -140,7 +140,8 @@ void PracticePage::buildSideControls()
     favouriteButton_ = smallButton(this, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
     favouriteButton_->setToolTip(QStringLiteral("收藏这道题（S 键）"));
     connect(favouriteButton_, &QPushButton::clicked, this, &PracticePage::favouriteClicked);
-    removeReviewButton_ = smallButton(this, "removeReviewButton", QRect(765, 212, 100, 26),
+    // In 交卷's place, which only the mock exam shows: 本题ID below stays clear.
+    removeReviewButton_ = smallButton(this, "removeReviewButton", QRect(790, 178, 82, 30),
                                       QStringLiteral("移出错题复习"));
     removeReviewButton_->hide();
     connect(removeReviewButton_, &QPushButton::clicked, this, &PracticePage::removeFromReviewClicked);

@@ -413,12 +413,12 @@ private slots:
         QCOMPARE(form->record().bankChoice(), 4);
         QVERIFY(form->paper().item(1).text.startsWith(QStringLiteral("另一题库"))); // the mode restarted
 
-        // Cancelling keeps the bank and still restarts the mode.
+        // Cancelling keeps the bank and the list as it stands.
         form->paper().item(1).given = 99;
         whenDialogShows<SettingsDialog>([](SettingsDialog *dialog) { dialog->cancelButton->click(); });
         form->openSettings();
         QCOMPARE(form->questionBank().path(), QStringLiteral("other.stk"));
-        QCOMPARE(form->paper().item(1).given, 0);
+        QCOMPARE(form->paper().item(1).given, 99);
     }
 
     void historyDialogOpensOnThePapers()
