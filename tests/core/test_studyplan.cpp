@@ -211,8 +211,8 @@ private slots:
     }
 
     // A learner whose memory is the model's own does each day's work: by the exam every question is
-    // seen and each one's recall then is at target, but for a few (at most 6 %: the reviews wait for a
-    // lower recall, so more of them lapse) that lapsed in the last week and could not be brought back.
+    // seen and each one's recall then is at target, but for a few (at most 5 %) that lapsed in the last
+    // week and could not be brought back.
     // Beside the same learner kept at target every day (due when recall would fall below it by the
     // next day), it takes no more reviews (at 85 % that learner's intervals are long already).
     void followingThePlan()
@@ -286,7 +286,7 @@ private slots:
                                     .arg(daily.reviews)
                                     .arg(daily.busiest);
         QVERIFY2(plan.reviews > 0 && daily.reviews > 0, qPrintable(figures));
-        QVERIFY2(plan.below == plan.lapsedLate && plan.below <= 36, qPrintable(figures));
+        QVERIFY2(plan.below == plan.lapsedLate && plan.below <= 30, qPrintable(figures));
         QVERIFY2(plan.reviews <= daily.reviews, qPrintable(figures));
     }
 };
