@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -185,6 +186,7 @@ void ExamTerminal::buildControls()
         const QByteArray name = "btn" + letter.toLatin1();
         letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
                                            QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)]->setToolTip(QStringLiteral("%1 键").arg(letter));
     }
     trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
                          QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
@@ -193,6 +195,9 @@ void ExamTerminal::buildControls()
     confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
                             QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton_->hide();
+    trueButton_->setToolTip(QStringLiteral("√（A 键）"));
+    falseButton_->setToolTip(QStringLiteral("×（B 键）"));
+    confirmButton_->setToolTip(QStringLiteral("确认答案（Enter 键）"));
     chosenAnswerLabel_ = label(terminalPanel_, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24,
                                QStringLiteral("red"));
     // In the 考台 box beside 考生照片, clear of the question; only while a speech service answers.
@@ -222,6 +227,10 @@ void ExamTerminal::buildControls()
     autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
     autoNextBox_->setGeometry(542, 413, 120, 17);
     autoNextBox_->setFocusPolicy(Qt::NoFocus);
+    connect(autoNextBox_, &QCheckBox::toggled, this, [this](bool on) {
+        session_.setAutoNext(on);
+        saveExam(); // a resume gives the box back as the candidate left it
+    });
     // No style sheet: one would take away the unticked box's frame.
 
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
@@ -317,6 +326,7 @@ void ExamTerminal::startExam()
     else if (bank_.connected)
         paper = Paper::build(bank_, QuestionBank::RandomPaper, ExamRules::Questions);
     session_.setSaving(clockTimer_->isActive()); // from the login on
+    session_.setAutoNext(autoNextBox_->isChecked());
     session_.start(std::move(paper), official, ExamRules::Seconds);
     // Under official rules the time sits higher, above the counts.
     countdownLabel_->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
@@ -407,6 +417,10 @@ void ExamTerminal::resumeExam()
     resume_.reset();
     phase_ = 1;
     session_.resume(Paper::ofIds(bank_, s.ids), s, ExamRules::Seconds);
+    {
+        const QSignalBlocker quiet(autoNextBox_); // the session has the box already
+        autoNextBox_->setChecked(session_.autoNext());
+    }
     showResumedExam();
 }
 
@@ -753,7 +767,35 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (pressAnswerKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool ExamTerminal::pressAnswerKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Enter is 确认答案 of a multiple-choice question, and nothing else: never a button that has
+    // the focus (交卷 among them).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (confirmButton_->isVisibleTo(this))
+            confirmButton_->click();
+        return true;
+    }
+    if (key < Qt::Key_A || key > Qt::Key_H)
+        return false;
+    const int index = key - Qt::Key_A;
+    // A and B are √ and × of a true/false question; the letters press their buttons, shown ones only.
+    QPushButton *pressed = trueButton_->isVisibleTo(this) ? (index == 0   ? trueButton_
+                                                             : index == 1 ? falseButton_
+                                                                          : nullptr)
+                                                          : letterButtons_[size_t(index)];
+    if (pressed && pressed->isVisibleTo(this) && pressed->isEnabled())
+        pressed->click();
+    return true;
 }
 
 void ExamTerminal::menuClicked(QPoint globalAt)

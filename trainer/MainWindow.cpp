@@ -178,6 +178,12 @@ void MainWindow::connectWidgets()
 
     connect(page_, &PracticePage::restartClicked, this, &MainWindow::restartMode);
     connect(page_, &PracticePage::handInClicked, this, &MainWindow::handIn);
+    connect(page_, &PracticePage::autoNextToggled, this, [this](bool on) {
+        if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+            return;
+        mock_->setAutoNext(on);
+        mock_->save(); // a resume gives the box back as the learner left it
+    });
     connect(page_, &PracticePage::bankLinkClicked, this, &MainWindow::openBankLink);
     connect(page_, &PracticePage::pageLoaded, this, &MainWindow::questionPageLoaded);
     connect(resultsPanel_, &ResultsPanel::retryWrongRequested, this, &MainWindow::retryWrong);
@@ -417,6 +423,10 @@ void MainWindow::showAbout()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayLeaveMockExam()) {
+        event->ignore();
+        return;
+    }
     mock_->discard(); // a deliberate quit leaves nothing to resume
     bank_.close();
     event->accept();
@@ -503,13 +513,26 @@ void MainWindow::paintEvent(QPaintEvent *)
 
 void MainWindow::keyReleased(int vk)
 {
-    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), page_->trueFalseShown());
+    using Panel = KeyDispatch::Panel;
+    const Panel panel = page_->multipleShown()    ? Panel::Multiple
+                        : page_->trueFalseShown() ? Panel::TrueFalse
+                                                  : Panel::Choice;
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), panel);
     if (a.command == KeyDispatch::Command::None && vk == LearningController::FavouriteKey)
         learning_->toggleFavourite();
     if (a.command == KeyDispatch::Command::None && vk == ReadAloudController::Key)
         reading_->read();
     switch (a.command) {
     case KeyDispatch::Command::Answer: answers_->answer(a.value); break;
+    // The boxes and 完成 belong to the practice page on show.
+    case KeyDispatch::Command::Tick:
+        if (!page_->isHidden())
+            page_->pressOption(a.value);
+        break;
+    case KeyDispatch::Command::Confirm:
+        if (!page_->isHidden())
+            answers_->confirmMultiChoice();
+        break;
     // The arrows move the practice list only while it shows; over the bank browser or the
     // error collection they belong to that panel's list.
     case KeyDispatch::Command::Previous:

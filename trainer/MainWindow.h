@@ -156,6 +156,9 @@ private:
     void startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background);
     void startIdList(Mode mode, const QList<int> &ids, const QString &title);
     void leaveExam(); // a panel instead of the mock exam: its clock and controls go
+    // Before a tile or the close button takes the page from a running mock exam: asks whether to
+    // hand it in (the score shows; false), go on with it (false) or give it up (true).
+    bool mayLeaveMockExam();
     void showStats();
     void questionPageLoaded();
     void commandLineExamDue();

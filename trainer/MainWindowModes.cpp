@@ -19,6 +19,8 @@
 
 void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background)
 {
+    if (!mayLeaveMockExam())
+        return;
     page_->loadPage();
     page_->setAutoNext(true);
     page_->resetTally();
@@ -36,13 +38,21 @@ void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QStr
     const ProgressStore::Mode storeMode = mode == Mode::Topic    ? ProgressStore::Mode::Topic
                                           : mode == Mode::Review ? ProgressStore::Mode::Review
                                                                  : ProgressStore::Mode::Practice;
-    practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank_, learningIds_)
-                                                                 : Paper::build(bank_, listKind, size),
-                     storeMode);
+    // The mode is the window's before its list is drawn: a bank found changed while drawing it
+    // falls back, and the fallback bank starts this mode again (the first one at start too).
+    lastMode_ = mode;
+    try {
+        practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank_, learningIds_)
+                                                                     : Paper::build(bank_, listKind, size),
+                         storeMode);
+    } catch (const BankError &e) {
+        if (!e.alreadyTold())
+            throw;
+        return; // the fallback is on its way
+    }
     if (mode == Mode::Sequential)
         page_->clearLoading();
     answers_->setCurrent(1);
-    lastMode_ = mode;
     noteListShape();
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(0);
@@ -114,7 +124,7 @@ void MainWindow::startReview()
 
 void MainWindow::startMockExam()
 {
-    if (!bank_.connected)
+    if (!bank_.connected || !mayLeaveMockExam())
         return;
     page_->loadPage();
     page_->resetTally();
@@ -181,7 +191,8 @@ void MainWindow::restartIfListChanged()
 
 void MainWindow::questionPageLoaded()
 {
-    if (paper().count() > 0) // the position the list is at (a continued 顺序练习's)
+    // The position the list is at: a resumed exam's saved question, a continued 顺序练习's place.
+    if (paper().count() > 0)
         showQuestion(answers_->current() >= 1 && answers_->current() <= paper().count() ? 0 : 1);
     else if (bank_.connected)
         firstModeTimer_->start(); // the first mode, once the page is there
@@ -204,6 +215,8 @@ void MainWindow::leaveExam()
 
 void MainWindow::showErrorCollection()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::ErrorCollection;
     setModeTitle(QStringLiteral("错误集练习    "));
     leaveExam();
@@ -224,6 +237,8 @@ void MainWindow::showBankBrowser()
 
 void MainWindow::showTopicPractice()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::Panel; // a panel, not a list: 重新出题 and the settings leave it as it is
     setModeTitle(QStringLiteral("专项练习    "));
     leaveExam();
@@ -235,6 +250,8 @@ void MainWindow::showTopicPractice()
 
 void MainWindow::showStats()
 {
+    if (!mayLeaveMockExam())
+        return;
     lastMode_ = Mode::Panel; // a panel, not a list, as topic practice
     setModeTitle(QStringLiteral("学习统计    "));
     leaveExam();

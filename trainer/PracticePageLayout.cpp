@@ -90,6 +90,7 @@ void PracticePage::buildAnswerControls()
     multiChoicePanel_->hide();
 
     autoNextBox_ = check(this, "autoNextBox", QPoint(5, 320), QStringLiteral("自动进入下一题"), true);
+    connect(autoNextBox_, &QCheckBox::toggled, this, &PracticePage::autoNextToggled);
     showAnswerBox_ = check(this, "showAnswerBox", QPoint(123, 321), QStringLiteral("是否显示答案"), true);
     previousButton_ = button(this, "previousButton", QRect(238, 320, 73, 33), QStringLiteral("上一题"));
     nextButton_ = button(this, "nextButton", QRect(317, 320, 73, 33), QStringLiteral("下一题"));

@@ -236,6 +236,8 @@ private slots:
     void escapeDoesNotClose();
     void missingPictureIsReported();
     void multipleChoiceMovesOnOnlyWhenConfirmed();
+    void keysPressTheAnswerButtons_data();
+    void keysPressTheAnswerButtons();
     void letterButtonsForEveryOption_data();
     void letterButtonsForEveryOption();
     void answerControlsInsideTheAnswerBox();
@@ -828,6 +830,44 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
 }
 
+// The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
+// and Enter for 确认答案 of a multiple-choice question (and for nothing else).
+void TestExamTerminal::keysPressTheAnswerButtons_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QString>("keys"); // "⏎" is Enter
+    QTest::addColumn<int>("given");
+    QTest::addColumn<bool>("movedOn"); // 自动下一题 ticked
+    QTest::newRow("single choice: C") << 1 << "C" << 3 << true;
+    QTest::newRow("single choice: Enter is nothing") << 1 << "⏎" << 0 << false;
+    QTest::newRow("true/false: A is √") << 2 << "A" << 6 << true;
+    QTest::newRow("true/false: B is ×") << 2 << "B" << 5 << true;
+    QTest::newRow("true/false: C is nothing") << 2 << "C" << 0 << false;
+    QTest::newRow("multiple: A C, Enter") << 4 << "AC⏎" << 2 + 8 << true;
+    QTest::newRow("multiple: A C, not confirmed") << 4 << "AC" << 2 + 8 << false;
+    QTest::newRow("multiple: A again unticks") << 4 << "AA" << 0 << false;
+    QTest::newRow("multiple: no E on four options") << 4 << "E" << 0 << false;
+    // clang-format on
+}
+
+void TestExamTerminal::keysPressTheAnswerButtons()
+{
+    QFETCH(int, question);
+    QFETCH(QString, keys);
+    QFETCH(int, given);
+    QFETCH(bool, movedOn);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    control<QCheckBox>(w, "autoNextBox")->setChecked(true);
+    w.goToQuestion(question);
+    for (const QChar key : keys)
+        QTest::keyClick(&w, key == u'⏎' ? Qt::Key_Return : Qt::Key(Qt::Key_A + (key.unicode() - u'A')));
+    QCOMPARE(w.paper().item(question).given, given);
+    QCOMPARE(timer(w, "autoNextTimer")->isActive(), movedOn);
+    QCOMPARE(w.phase(), 1); // Enter pressed no other button: the exam was not handed in
+}
+
 void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
 {
     Exam exam;
@@ -1094,6 +1134,7 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
         QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         answerWrong(w);
         w.goToQuestion(7);
+        control<QCheckBox>(w, "autoNextBox")->setChecked(true); // saved with the exam
         for (int i = 1; i <= w.paper().count(); ++i)
             paper << w.paper().item(i).id;
         exam.w.reset(); // gone without a hand-in or a quit, as in a crash
@@ -1114,6 +1155,9 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     QCOMPARE(w.paper().item(3).given, 0);
     QCOMPARE(w.cellState(2), int(ExamGrid::Answered));
     QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("43：20")); // 100 s were used
+    // Where the candidate was, with the box as it was left.
+    QCOMPARE(w.currentQuestion(), 7);
+    QVERIFY(control<QCheckBox>(w, "autoNextBox")->isChecked());
 }
 
 void TestExamTerminal::handInAndQuitLeaveNothingToResume_data()
@@ -1142,4 +1186,3 @@ void TestExamTerminal::handInAndQuitLeaveNothingToResume()
 
 QTEST_MAIN(TestExamTerminal)
 #include "test_exam_window.moc"
-

@@ -329,12 +329,13 @@ private slots:
         StoreClock::now() += 86400;
         {
             auto form = openForm();
-            QCOMPARE(tile(*form), QStringLiteral("4 今日任务：复习 1 题，新题 3 题"));
+            // The wrong one is due; the two right ones come forward to even the days ahead.
+            QCOMPARE(tile(*form), QStringLiteral("6 今日任务：复习 3 题，新题 3 题"));
             form->startReview();
             QList<int> ids;
             for (int i = 1; i <= form->paper().count(); ++i)
                 ids << form->paper().item(i).id;
-            QCOMPARE(ids, (QList<int>{1, 4, 5, 6}));
+            QCOMPARE(ids, (QList<int>{1, 2, 3, 4, 5, 6}));
         }
         QVERIFY(LearnerOptions::setExamDate(QDate()));
         auto form = openForm();

@@ -238,7 +238,9 @@ private slots:
         TrainerFixture::child<QTimer>(*form, "examClock")->stop();
         form->showQuestion(5);
         QCOMPARE(form->mockExam().secondsUsed(), 60);
+        MessageBox::setNextChoice(2); // 放弃 the paper for a new one
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "restartButton"), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
         QCOMPARE(form->mode(), MainWindow::Mode::MockExam);
         QCOMPARE(form->currentQuestion(), 1);
         QCOMPARE(form->mockExam().secondsUsed(), 0); // a new paper, a new time
@@ -349,14 +351,16 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("confirm");  // 确定, else 取消
         QTest::addColumn<bool>("restarts");
-        QTest::newRow("顺序练习, nothing changed") << int(MainWindow::Mode::Sequential) << "" << "" << true << false;
-        QTest::newRow("顺序练习, cancelled") << int(MainWindow::Mode::Sequential) << "" << "" << false << false;
-        QTest::newRow("顺序练习, another list's size") << int(MainWindow::Mode::Sequential) << "initialCountEdit" << "5" << true << false;
-        QTest::newRow("顺序练习, another bank") << int(MainWindow::Mode::Sequential) << "bank" << "" << true << true;
-        QTest::newRow("初步练习, its size") << int(MainWindow::Mode::Initial) << "initialCountEdit" << "5" << true << true;
-        QTest::newRow("初步练习, the paper's size") << int(MainWindow::Mode::Initial) << "paperSizeEdit" << "5" << true << false;
-        QTest::newRow("模拟考试, nothing changed") << int(MainWindow::Mode::MockExam) << "" << "" << true << false;
-        QTest::newRow("模拟考试, the paper's size") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << true;
+        QTest::addColumn<int>("leave");     // the answer to "正在考试，是否交卷？" (1 继续考试, 2 放弃), -1 not asked for
+        QTest::newRow("顺序练习, nothing changed") << int(MainWindow::Mode::Sequential) << "" << "" << true << false << -1;
+        QTest::newRow("顺序练习, cancelled") << int(MainWindow::Mode::Sequential) << "" << "" << false << false << -1;
+        QTest::newRow("顺序练习, another list's size") << int(MainWindow::Mode::Sequential) << "initialCountEdit" << "5" << true << false << -1;
+        QTest::newRow("顺序练习, another bank") << int(MainWindow::Mode::Sequential) << "bank" << "" << true << true << -1;
+        QTest::newRow("初步练习, its size") << int(MainWindow::Mode::Initial) << "initialCountEdit" << "5" << true << true << -1;
+        QTest::newRow("初步练习, the paper's size") << int(MainWindow::Mode::Initial) << "paperSizeEdit" << "5" << true << false << -1;
+        QTest::newRow("模拟考试, nothing changed") << int(MainWindow::Mode::MockExam) << "" << "" << true << false << -1;
+        QTest::newRow("模拟考试, the paper's size, exam given up") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << true << 2;
+        QTest::newRow("模拟考试, the paper's size, exam kept") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << false << 1;
         // clang-format on
     }
     void settingsRestartOnlyWhatChanged()
@@ -366,6 +370,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, confirm);
         QFETCH(bool, restarts);
+        QFETCH(int, leave);
         Folder folder(singles(30), [](SysRecord &s) {
             s.setBankChoice(4); // the dialog opens on the bank in use
             s.setExtraBank(true);
@@ -394,6 +399,8 @@ private slots:
             (confirm ? dialog->okButton : dialog->cancelButton)->click();
             return true;
         });
+        if (leave >= 0)
+            MessageBox::setNextChoice(leave); // a new paper would end the exam under way
         form->openSettings();
         QCOMPARE(form->mode(), MainWindow::Mode(mode));
         QCOMPARE(form->paper().item(1).given != 99, restarts);
@@ -427,6 +434,7 @@ private slots:
             QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "retryWrongButton"), Qt::LeftButton);
             QVERIFY(form->windowTitle().startsWith(QStringLiteral("初步练习")));
         } else {
+            MessageBox::setNextChoice(2); // 放弃, where the tile leaves the exam
             QTest::mouseClick(form->findChild<QWidget *>(step), Qt::LeftButton);
         }
         QCOMPARE(backgroundColour(*form), skinKey.isEmpty() ? QColor() : skinColour(skinKey));

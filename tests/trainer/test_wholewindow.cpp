@@ -264,7 +264,8 @@ private slots:
         form->examClockTick();
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "countdownLabel")->text(),
                  QStringLiteral("你看看！时间都变成负数了！-5秒"));
-        form->showErrorCollection(); // leaving the exam stops its clock
+        MessageBox::setNextChoice(2);
+        form->showErrorCollection(); // leaving the exam (放弃) stops its clock
         QVERIFY(!TrainerFixture::child<QTimer>(*form, "examClock")->isActive());
         QVERIFY(!TrainerFixture::child<QLabel>(*form, "countdownLabel")->isVisible());
     }
