@@ -32,6 +32,8 @@ public:
     ~PracticePage() override;
 
     QuestionView *questionView() const { return questionView_; }
+    // The skin's colours and text size on the question page, again after the skin changed.
+    void showSkin();
     QuestionGrid *grid() const { return grid_; }
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
@@ -91,6 +93,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSkinColours(); // the question page's and the grid's
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();
