@@ -15,12 +15,14 @@
 #include "exam/ExamRules.h"
 #include "exam/ExamArt.h"
 #include "core/ExamSnapshot.h"
+#include "core/QuestionBank.h"
 #include "tests/support/Fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -235,6 +237,8 @@ private slots:
     void logoOpensAddress();
     void escapeDoesNotClose();
     void missingPictureIsReported();
+    void bankChangedUnderTheExamFallsBack_data();
+    void bankChangedUnderTheExamFallsBack();
     void multipleChoiceMovesOnOnlyWhenConfirmed();
     void keysPressTheAnswerButtons_data();
     void keysPressTheAnswerButtons();
@@ -828,6 +832,59 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().endsWith(QStringLiteral("pics/p1.png")));
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
+}
+
+// A bank cut short or replaced while the exam has it open is given up with one message when the
+// terminal next reads it, and a new exam starts on the program's own bank.
+void TestExamTerminal::bankChangedUnderTheExamFallsBack_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("change");
+    QTest::newRow("half of another bank copied over it") << "copied over";
+    QTest::newRow("zeroed where it lies") << "zeroed";
+    // clang-format on
+}
+
+void TestExamTerminal::bankChangedUnderTheExamFallsBack()
+{
+    QFETCH(QString, change);
+    Exam exam;
+    QList<Fixture::SampleQuestion> own = paperQuestions();
+    for (Fixture::SampleQuestion &q : own)
+        q.text.prepend(QStringLiteral("自带"));
+    Fixture::makeBank(exam.folder.file(QuestionBank::FallbackBank), own);
+    ExamTerminal &w = exam.open();
+    QCOMPARE(w.bank().path(), QStringLiteral("考试.stk"));
+    answerRight(w);
+    // The same file written again, as cp writes it: the exam's cached pages no longer match it.
+    QByteArray content;
+    if (change == QLatin1String("copied over")) {
+        Fixture::makeBank(exam.folder.file(QStringLiteral("other.stk")), own);
+        QFile other(exam.folder.file(QStringLiteral("other.stk")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        content = other.read(other.size() / 2);
+    } else {
+        content = QByteArray(int(QFileInfo(exam.bankPath()).size()), '\0');
+    }
+    QFile bankFile(exam.bankPath());
+    QVERIFY(bankFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(bankFile.write(content), content.size());
+    bankFile.close();
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+    MessageBox::takeCaptured(); // the score
+    // 重考 draws a new paper from the changed file; its failure, already being told, ends the
+    // click as the program's event handler ends it.
+    CardConfirmer card; // a paper drawn from the file after all would stand behind the card
+    try {
+        QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
+    } catch (const BankError &e) {
+        QVERIFY(e.alreadyTold());
+    }
+    QTRY_COMPARE(w.bank().path(), QuestionBank::FallbackBank);
+    QTRY_COMPARE(w.phase(), 1);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("题库“考试.stk”在使用中被改动、截断或替换，已停止使用。\n"
+                                           "已改用程序自带的题库。")});
+    QCOMPARE(label(w, "questionLabel")->text().left(6), QStringLiteral("自带第1题 "));
 }
 
 // The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
