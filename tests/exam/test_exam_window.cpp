@@ -874,7 +874,7 @@ void TestExamTerminal::bankChangedUnderTheExamFallsBack()
     MessageBox::takeCaptured(); // the score
     // 重考 draws a new paper from the changed file; its failure, already being told, ends the
     // click as the program's event handler ends it.
-    CardConfirmer card; // a paper drawn from the file after all would stand behind the card
+    CardConfirmer card;
     try {
         QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
     } catch (const BankError &e) {
@@ -885,6 +885,9 @@ void TestExamTerminal::bankChangedUnderTheExamFallsBack()
     QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("题库“考试.stk”在使用中被改动、截断或替换，已停止使用。\n"
                                            "已改用程序自带的题库。")});
     QCOMPARE(label(w, "questionLabel")->text().left(6), QStringLiteral("自带第1题 "));
+    // The new exam is sat as a retake's is: after the card, with the clock running.
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
+    QCOMPARE(card.texts.size(), 1);
 }
 
 // The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
