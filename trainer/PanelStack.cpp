@@ -8,14 +8,17 @@ PanelStack::PanelStack(QWidget *window)
 {
     setObjectName(QStringLiteral("panels"));
     setGeometry(0, 82, 960, 513);
+    setAccessibleName(QStringLiteral("主区"));
 }
 
-void PanelStack::addPanel(QWidget *panel)
+void PanelStack::addPanel(QWidget *panel, const QString &name)
 {
+    panel->setAccessibleName(name);
     const QRect inWindow = panel->geometry();
     const bool shown = !panel->isHidden();
     auto *page = new QWidget(this);
     page->setObjectName(panel->objectName() + QStringLiteral("Page"));
+    page->setAccessibleName(name);
     panel->setParent(page);
     panel->setGeometry(inWindow.translated(-pos()));
     panel->setVisible(shown);

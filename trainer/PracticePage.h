@@ -3,6 +3,7 @@
 // window draws the entry on show into it; it tells the learner's actions by signals.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -33,6 +34,8 @@ public:
 
     QuestionView *questionView() const { return questionView_; }
     QuestionGrid *grid() const { return grid_; }
+    // The controls Tab visits, in its order: along the page as it shows.
+    QList<QWidget *> focusOrder() const;
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
 
@@ -89,6 +92,7 @@ private:
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();
+    void setFocusOrder();
     void showVerdict(const ListEntry &e, bool practice);
     void showAnswerPanel(const ListEntry &e);
     void renderQuestion(const QString &text, const QString &picture);
