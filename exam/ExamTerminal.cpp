@@ -184,11 +184,15 @@ void ExamTerminal::buildControls()
         const QByteArray name = "btn" + letter.toLatin1();
         letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
                                            QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)]->setAccessibleName(QStringLiteral("选项") + letter);
     }
     trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
                          QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
     falseButton_ = button(terminalPanel_, "falseButton", QStringLiteral("X"),
                           QRect(ButtonsLeft + 95 + ButtonGap, ButtonsTop, 95, ButtonHeight), 24);
+    // A screen reader would read the signs as letters.
+    trueButton_->setAccessibleName(QStringLiteral("正确"));
+    falseButton_->setAccessibleName(QStringLiteral("错误"));
     confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
                             QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton_->hide();
@@ -225,6 +229,7 @@ void ExamTerminal::buildControls()
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
     gridLabel_->setMouseTracking(true);
     gridLabel_->installEventFilter(this);
+    gridLabel_->setAccessibleName(QStringLiteral("题号表"));
 
     menuButton_ = label(terminalPanel_, "menuButton", QRect(734, 0, 91, 65), 12, {});
     QPixmap close;
@@ -233,6 +238,7 @@ void ExamTerminal::buildControls()
     menuButton_->setPixmap(close);
     menuButton_->setCursor(Qt::PointingHandCursor);
     menuButton_->installEventFilter(this);
+    menuButton_->setAccessibleName(QStringLiteral("菜单"));
 
     logoLabel_ = label(this, "logoLabel", QRect(0, 0, 361, 121), 12, {});
     logoLabel_->setPixmap(ExamArt::logo());

@@ -16,6 +16,7 @@
 #include "core/ExamSnapshot.h"
 #include "tests/support/Fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -228,6 +229,8 @@ private slots:
     void multipleChoiceMovesOnOnlyWhenConfirmed();
     void letterButtonsForEveryOption_data();
     void letterButtonsForEveryOption();
+    void answerButtonsNamedForAScreenReader_data();
+    void answerButtonsNamedForAScreenReader();
     void answerControlsInsideTheAnswerBox();
     void autoNextBoxShowsItsFrameUnticked();
     void candidateClassOfTheBankInUse_data();
@@ -767,6 +770,34 @@ void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
     QVERIFY(!button(w, "confirmButton")->isVisible()); // single choice moves on by itself
     QTest::mouseClick(button(w, "btnB"), Qt::LeftButton);
     QVERIFY(timer(w, "autoNextTimer")->isActive());
+}
+
+void TestExamTerminal::answerButtonsNamedForAScreenReader_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    // clang-format off
+    QTest::newRow("A") << "btnA" << "选项A";
+    QTest::newRow("H") << "btnH" << "选项H";
+    QTest::newRow("√") << "trueButton" << "正确";
+    QTest::newRow("X") << "falseButton" << "错误";
+    QTest::newRow("hand-in") << "handInButton" << "交卷";
+    // clang-format on
+}
+
+// A screen reader is told each answer button by the option it gives, not by its sign.
+void TestExamTerminal::answerButtonsNamedForAScreenReader()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    auto *b = w.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QCOMPARE(a->text(QAccessible::Name), name);
 }
 
 void TestExamTerminal::letterButtonsForEveryOption_data()
