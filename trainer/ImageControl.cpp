@@ -31,8 +31,10 @@ public:
     }
     void doAction(const QString &name) override
     {
+        // After the call returns, as Qt's own buttons do: a press that opens a modal dialog
+        // must not hold the screen reader's call until the dialog closes.
         if (name == pressAction() && control()->isButton())
-            control()->click();
+            QMetaObject::invokeMethod(control(), &ImageControl::click, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(name);
     }

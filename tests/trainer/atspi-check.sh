@@ -2,7 +2,7 @@
 # Runs atspi_names.py under a session bus of its own (the accessibility bus comes up on it);
 # skips, with code 77, where the tools are missing. Arguments: the trainer, the program folder.
 set -euo pipefail
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
     exit 77

@@ -16,8 +16,12 @@ import pyatspi
 
 TILES = ["顺序练习", "初步练习", "难题练习", "模拟考试", "错误集", "题库", "考试历史", "设置", "关于",
          "专项练习", "错题复习", "学习统计", "关闭"]
+# How many nodes were checked, by where: the page, each panel, each dialog.
+CHECKED = {}
 # The tiles that open a panel in the window, named as their panel.
 PANEL_TILES = ["错误集", "题库", "专项练习", "学习统计", "关于"]
+# The tiles that open a dialog, and the dialog's title.
+DIALOG_TILES = [("设置", "设置"), ("考试历史", "历史考试")]
 # Roles whose name is what they show, or that only hold others: they need no name of their own.
 UNNAMED_ROLES = {pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_TEXT, pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC,
                  pyatspi.ROLE_PARAGRAPH, pyatspi.ROLE_SECTION, pyatspi.ROLE_DOCUMENT_WEB,
@@ -80,13 +84,15 @@ def press_index(node):
 
 def unnamed(nodes, where):
     """What a screen reader could not name or reach among nodes, as failures."""
+    CHECKED[where] = len(nodes)
     failures = []
     for node, depth in nodes:
         role = node.getRole()
         if role in CONTROL_ROLES and node.getState().contains(pyatspi.STATE_ENABLED) \
                 and not node.getState().contains(pyatspi.STATE_FOCUSABLE):
             failures.append("%s: %s %r cannot take the focus" % (where, node.getRoleName(), node.name))
-        if node.name or role in UNNAMED_ROLES:
+        editable = role == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_EDITABLE)
+        if node.name or (role in UNNAMED_ROLES and not editable):
             continue
         # Qt's own wrappers inside a named scroll area or view (its viewport, its bars' box).
         parent = node.parent
@@ -98,19 +104,27 @@ def unnamed(nodes, where):
     return failures
 
 
+def press_escape(env, title):
+    """Esc in the window of that title, given the focus first (no window manager gives it)."""
+    found = subprocess.run(["xdotool", "search", "--name", title], env=env, capture_output=True, text=True)
+    for window in found.stdout.split():
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, capture_output=True, timeout=10)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], env=env, capture_output=True, timeout=10)
+
+
 def plain(question_html):
     text = re.sub(r"<[^>]+>", "", question_html.replace("\r\n", "\n"))
     return re.sub(r"\s+", "", html.unescape(text))
 
 
-def trainer_window():
+def trainer_window(title="明途学驾"):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
         for i in range(app.childCount):
             window = app.getChildAtIndex(i)
-            if window is not None and "明途学驾" in (window.name or ""):
+            if window is not None and title in (window.name or ""):
                 return window
     return None
 
@@ -184,6 +198,24 @@ def main(folder):
                 continue
             time.sleep(1)
             failures += unnamed(list(walk(panel)), caption)
+
+        # The dialogs of the bar, each found as a window of the trainer's and left by Esc.
+        for caption, title in DIALOG_TILES:
+            tile = next((n for n, _ in walk(window) if n.name == caption and n.getRole() == pyatspi.ROLE_PUSH_BUTTON),
+                        None)
+            if tile is None or press_index(tile) is None:
+                continue
+            tile.queryAction().doAction(press_index(tile))
+            dialog = wait_for(lambda: trainer_window(title), 20)
+            if dialog is None:
+                failures.append("dialog %s: not shown after its tile was pressed" % title)
+                continue
+            time.sleep(1)
+            failures += unnamed(list(walk(dialog)), title)
+            press_escape(env, title)
+            if not wait_for(lambda: trainer_window(title) is None, 20):
+                failures.append("dialog %s: still open after Esc" % title)
+                break
     finally:
         trainer.kill()
         trainer.wait()
@@ -191,7 +223,8 @@ def main(folder):
         server.wait()
     for f in failures:
         print("FAIL:", f)
-    print("%d nodes, %d failures" % (len(nodes), len(failures)))
+    print("checked: " + ", ".join("%s %d" % kv for kv in CHECKED.items()))
+    print("%d nodes checked, %d failures" % (sum(CHECKED.values()), len(failures)))
     return 1 if failures else 0
 
 

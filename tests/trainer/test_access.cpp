@@ -233,7 +233,7 @@ private slots:
         QVERIFY(a->state().focusable);
         QSignalSpy clicks(w, &ImageControl::clicked);
         a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(clicks.count(), 1);
+        QTRY_COMPARE(clicks.count(), 1);
     }
     void questionIsThereAsText()
     {
