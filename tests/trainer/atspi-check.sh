@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs atspi_names.py under a session bus of its own (the accessibility bus comes up on it);
-# skips, with code 77, where the tools are missing. Arguments: the trainer, the program folder.
+# skips, with code 77, where the tools are missing. Arguments: the trainer, the editor, the program folder.
 set -euo pipefail
 for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null; then

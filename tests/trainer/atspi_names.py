@@ -1,7 +1,8 @@
-# What a screen reader finds in the trainer's window: run under a session bus of its own, it
-# lays out a program folder, starts an X server and the trainer in it, walks the window's AT-SPI
-# tree (the practice page, then each panel opened by its tile's press action) and fails naming
-# each control a screen reader could not name, press or reach.
+# What a screen reader finds in the trainer's and the editor's windows: run under a session bus
+# of its own, it lays out a program folder, starts an X server and the programs in it, walks
+# their AT-SPI trees (the practice page, each panel and dialog opened by its tile's press action;
+# the editor's chooser, list and question form) and fails naming each control a screen reader
+# could not name, press or reach.
 import html
 import os
 import re
@@ -96,7 +97,7 @@ def unnamed(nodes, where):
             continue
         # Qt's own wrappers inside a named scroll area or view (its viewport, its bars' box).
         parent = node.parent
-        if role == pyatspi.ROLE_FILLER and parent is not None and parent.name:
+        if role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL) and parent is not None and parent.name:
             continue
         failures.append("%s: unnamed %s at depth %d under %s %r" % (where, node.getRoleName(), depth,
                                                                      parent.getRoleName() if parent else None,
@@ -219,6 +220,9 @@ def main(folder):
     finally:
         trainer.kill()
         trainer.wait()
+    try:
+        failures += editor_failures(folder, env)
+    finally:
         server.kill()
         server.wait()
     for f in failures:
@@ -228,15 +232,45 @@ def main(folder):
     return 1 if failures else 0
 
 
-def laid_out(trainer, data, home):
-    """The built program folder with the trainer in it, as installed, in home."""
+def editor_failures(folder, env):
+    """The editor's bank chooser, its list of the first bank, and its question form (添加)."""
+    editor = subprocess.Popen([os.path.join(folder, "题库编辑")], cwd=folder, env=env)
+    failures = []
+    try:
+        steps = [("选择题库", "打开"), ("题库作者是", "添加"), ("添加", None)]
+        for title, press in steps:
+            window = wait_for(lambda: trainer_window(title), 30)
+            if window is None:
+                failures.append("editor: no window %s" % title)
+                break
+            time.sleep(1)
+            failures += unnamed(list(walk(window)), title)
+            if press is None:
+                press_escape(env, title)
+                if not wait_for(lambda: trainer_window(title) is None, 20):
+                    failures.append("editor: %s still open after Esc" % title)
+                break
+            button = next((n for n, _ in walk(window) if n.name == press and press_index(n) is not None), None)
+            if button is None:
+                failures.append("editor: no button %s in %s" % (press, title))
+                break
+            button.queryAction().doAction(press_index(button))
+    finally:
+        editor.kill()
+        editor.wait()
+    return failures
+
+
+def laid_out(trainer, editor, data, home):
+    """The built program folder with the trainer and the editor in it, as installed, in home."""
     folder = os.path.join(home, "folder")
     shutil.copytree(data, folder, symlinks=True)
     shutil.copy(trainer, os.path.join(folder, "明途学驾"))
+    shutil.copy(editor, os.path.join(folder, "题库编辑"))
     return folder
 
 
 if __name__ == "__main__":
-    # trainer data: the built trainer and the built program folder.
+    # trainer editor data: the built trainer and editor, and the built program folder.
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as home:
-        sys.exit(main(laid_out(sys.argv[1], sys.argv[2], home)))
+        sys.exit(main(laid_out(sys.argv[1], sys.argv[2], sys.argv[3], home)))
