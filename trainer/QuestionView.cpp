@@ -1,12 +1,12 @@
 // The question page.
 #include "trainer/QuestionView.h"
 
-#include <QChildEvent>
+#include "gui/TabPassesOver.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWebEngineLoadingInfo>
@@ -24,7 +24,7 @@ QuestionView::QuestionView(QWidget *parent)
     page_->setUrlRequestInterceptor(guard_);
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
-    setFocusPolicy(Qt::ClickFocus);
+    new TabPassesOver(this);
     // Only loads of the template count: a refused navigation also starts and stops a load.
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (!page_->allows(info.url(), true))
@@ -174,28 +174,4 @@ void QuestionView::showExplanation(const QStringList &answerAndText)
                                "})(%1)")
                                .arg(data);
     runIsolated(script, [](const QVariant &) {});
-}
-
-void QuestionView::childEvent(QChildEvent *event)
-{
-    QWebEngineView::childEvent(event);
-    // The web engine's own widget, once made: a click gives it the focus, Tab never (the page
-    // would keep Tab among its own elements, and the learner could not get out).
-    if (event->polished() && event->child()->isWidgetType()) {
-        auto *content = static_cast<QWidget *>(event->child());
-        content->setFocusPolicy(Qt::ClickFocus);
-        content->installEventFilter(this);
-    }
-}
-
-bool QuestionView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched->parent() == this) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            focusNextPrevChild(key == Qt::Key_Tab);
-            return true;
-        }
-    }
-    return QWebEngineView::eventFilter(watched, event);
 }

@@ -52,10 +52,6 @@ signals:
     void rendered();
     void renderFailed();
 
-protected:
-    void childEvent(QChildEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void allowFolders();
 

@@ -65,6 +65,33 @@ private slots:
         QVERIFY2(withoutView == shown, qPrintable(visited.join(QLatin1Char(' '))));
     }
 
+    // Over each panel Tab comes round to the first tile again: no view keeps it.
+    void tabComesRoundOverEachPanel_data()
+    {
+        QTest::addColumn<QString>("tile");
+        // clang-format off
+        QTest::newRow("错误集") << "errorCollectionTile";
+        QTest::newRow("题库") << "bankBrowserTile";
+        QTest::newRow("专项练习") << "topicTile";
+        QTest::newRow("学习统计") << "statsTile";
+        QTest::newRow("关于, its web page") << "aboutTile";
+        // clang-format on
+    }
+    void tabComesRoundOverEachPanel()
+    {
+        QFETCH(QString, tile);
+        Folder folder(singles(10));
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        qobject_cast<ImageControl *>(child(*form, tile.toLatin1().constData()))->click();
+        QTest::qWait(1500); // the welcome page loads a second after the start
+        auto *first = child(*form, "sequentialTile");
+        first->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i == 0 || (i < 80 && QApplication::focusWidget() != first); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == first, qPrintable(tabRound(*form, first).join(QLatin1Char(' '))));
+    }
+
     // Enter and Space press the focused tile or answer button, as a click would.
     void enterAndSpacePress_data()
     {
