@@ -72,9 +72,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
-    // Enter must never press a button the candidate did not choose (hand-in above all).
+    // Enter must never press a button the candidate did not choose (hand-in above all): Tab
+    // stops on each button, and only Space presses the one the focus shows.
     b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     if (pixels) {
         QFont f = b->font();
         f.setPixelSize(pixels);
@@ -135,6 +136,7 @@ void ExamTerminal::buildControls()
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("terminalPanel"));
+    panel->setAccessibleName(QStringLiteral("考试终端"));
     panel->setFixedSize(825, 595);
     panel->setFrameShape(QFrame::NoFrame);
     // The terminal's casing behind the drawn screen and the grid.
@@ -151,6 +153,7 @@ void ExamTerminal::buildControls()
     questionNumberLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     questionScroll_ = new QScrollArea(terminalPanel_);
     questionScroll_->setObjectName(QStringLiteral("questionScroll"));
+    questionScroll_->setAccessibleName(QStringLiteral("题目"));
     questionScroll_->setGeometry(181, 36, 325, 208);
     questionScroll_->setFrameShape(QFrame::NoFrame);
     questionScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -223,7 +226,7 @@ void ExamTerminal::buildControls()
     autoNextBox_ = new QCheckBox(QStringLiteral("自动下一题"), terminalPanel_);
     autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
     autoNextBox_->setGeometry(542, 413, 120, 17);
-    autoNextBox_->setFocusPolicy(Qt::NoFocus);
+    autoNextBox_->setFocusPolicy(Qt::TabFocus);
     // No style sheet: one would take away the unticked box's frame.
 
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});

@@ -111,7 +111,9 @@ void ImageControl::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), picture_);
     }
-    if (hasFocus())
+    // As Qt's styles do: only once the focus has moved by keyboard, not where the window's
+    // activation put it.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
         paintFocusRing(p);
 }
 

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -231,6 +232,7 @@ private slots:
     void letterButtonsForEveryOption();
     void answerButtonsNamedForAScreenReader_data();
     void answerButtonsNamedForAScreenReader();
+    void buttonsTakeTabButOnlySpacePresses();
     void answerControlsInsideTheAnswerBox();
     void autoNextBoxShowsItsFrameUnticked();
     void candidateClassOfTheBankInUse_data();
@@ -798,6 +800,25 @@ void TestExamTerminal::answerButtonsNamedForAScreenReader()
     QVERIFY(a);
     QCOMPARE(a->role(), QAccessible::Button);
     QCOMPARE(a->text(QAccessible::Name), name);
+}
+
+// Tab reaches the buttons; Space presses the focused one, Enter never (hand-in above all).
+void TestExamTerminal::buttonsTakeTabButOnlySpacePresses()
+{
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    auto *handIn = w.findChild<QPushButton *>(QStringLiteral("handInButton"));
+    QVERIFY(handIn);
+    QVERIFY(handIn->focusPolicy() & Qt::TabFocus);
+    QSignalSpy presses(handIn, &QPushButton::clicked);
+    handIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(handIn, Qt::Key_Return);
+    QTest::keyClick(handIn, Qt::Key_Enter);
+    QCOMPARE(presses.count(), 0);
+    // Pressed, the hand-in asks first: the captured question is answered No.
+    MessageBox::setNextAnswer(MessageBox::No);
+    QTest::keyClick(handIn, Qt::Key_Space);
+    QCOMPARE(presses.count(), 1);
 }
 
 void TestExamTerminal::letterButtonsForEveryOption_data()

@@ -1,7 +1,7 @@
 # What a screen reader finds in the trainer's and the editor's windows: run under a session bus
 # of its own, it lays out a program folder, starts an X server and the programs in it, walks
 # their AT-SPI trees (the practice page, each panel and dialog opened by its tile's press action;
-# the editor's chooser, list and question form) and fails naming each control a screen reader
+# the exam's login card and terminal; the editor's chooser, list and question form) and fails naming each control a screen reader
 # could not name, press or reach.
 import html
 import os
@@ -118,14 +118,14 @@ def plain(question_html):
     return re.sub(r"\s+", "", html.unescape(text))
 
 
-def trainer_window(title="明途学驾"):
+def trainer_window(title="明途学驾", exact=False):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
         for i in range(app.childCount):
             window = app.getChildAtIndex(i)
-            if window is not None and title in (window.name or ""):
+            if window is not None and (window.name == title if exact else title in (window.name or "")):
                 return window
     return None
 
@@ -221,6 +221,7 @@ def main(folder):
         trainer.kill()
         trainer.wait()
     try:
+        failures += exam_failures(folder, env)
         failures += editor_failures(folder, env)
     finally:
         server.kill()
@@ -230,6 +231,36 @@ def main(folder):
     print("checked: " + ", ".join("%s %d" % kv for kv in CHECKED.items()))
     print("%d nodes checked, %d failures" % (sum(CHECKED.values()), len(failures)))
     return 1 if failures else 0
+
+
+def exam_failures(folder, env):
+    """明途学驾 KAOSHI: the login card, then the terminal it opens by its 确认."""
+    exam = subprocess.Popen([os.path.join(folder, "明途学驾"), "KAOSHI"], cwd=folder, env=env)
+    failures = []
+    try:
+        card = wait_for(lambda: trainer_window("明途学驾模拟考试版", exact=True), 60)
+        if card is None:
+            return ["exam: no login card"]
+        time.sleep(1)
+        failures += unnamed(list(walk(card)), "考试登录")
+        confirm = next((n for n, _ in walk(card) if n.name == "确认" and press_index(n) is not None), None)
+        if confirm is None:
+            return failures + ["exam: no 确认 on the login card"]
+        confirm.queryAction().doAction(press_index(confirm))
+        terminal = wait_for(lambda: trainer_window("明途学驾模拟考试", exact=True), 60)
+        if terminal is None:
+            return failures + ["exam: no terminal after 确认"]
+        time.sleep(2)
+        nodes = list(walk(terminal))
+        failures += unnamed(nodes, "考试")
+        answers = [n.name for n, _ in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                   and n.name in ("选项A", "选项B", "选项C", "选项D", "正确", "错误")]
+        if len(answers) not in (2, 4):
+            failures.append("exam: answer buttons %s" % answers)
+    finally:
+        exam.kill()
+        exam.wait()
+    return failures
 
 
 def editor_failures(folder, env):

@@ -273,21 +273,26 @@ private slots:
         QCOMPARE(view->text(QAccessible::Description), QStringLiteral("雾天行车应当\n开启什么灯？"));
     }
 
-    // The focused button shows a ring; without the focus it looks as before.
-    void focusRingShows()
+    // The button Tab moves to shows a ring, and loses it with the focus; the focus the window's
+    // activation gives shows none, as Qt's own buttons draw theirs.
+    void focusRingShowsAfterAKey()
     {
-        SkinTable skin; // no skin: the tiles show their captions
+        SkinTable skin;
         TopBar bar(&skin);
         bar.show();
         QVERIFY(QTest::qWaitForWindowActive(&bar));
-        ImageControl *tile = bar.tile(TopBar::Settings);
-        const QImage before = tile->grab().toImage();
-        tile->setFocus(Qt::TabFocusReason);
-        QVERIFY(tile->hasFocus());
-        const QImage focused = tile->grab().toImage();
-        QVERIFY(focused != before);
-        bar.tile(TopBar::About)->setFocus(Qt::TabFocusReason);
-        QCOMPARE(tile->grab().toImage(), before);
+        ImageControl *about = bar.tile(TopBar::About);
+        const QImage aboutBefore = about->grab().toImage();
+        QWidget *topic = bar.focusOrder().at(bar.focusOrder().indexOf(about) + 1);
+        const QImage topicPlain = topic->grab().toImage();
+        about->setFocus(Qt::ActiveWindowFocusReason);
+        QVERIFY(about->hasFocus());
+        QCOMPARE(about->grab().toImage(), aboutBefore);
+        QTest::keyClick(about, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), topic);
+        QVERIFY(topic->grab().toImage() != topicPlain);
+        QTest::keyClick(topic, Qt::Key_Tab);
+        QCOMPARE(topic->grab().toImage(), topicPlain);
     }
 };
 
