@@ -744,6 +744,12 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The menu without a mouse: under its drawn tile, as a click there opens it.
+    if ((event->key() == Qt::Key_F10 || event->key() == Qt::Key_Menu) && event->modifiers() == Qt::NoModifier) {
+        menuClicked(menuButton_->mapToGlobal(menuButton_->rect().bottomLeft()));
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_R && event->modifiers() == Qt::NoModifier) {
         readAloud();
         event->accept();

@@ -218,6 +218,7 @@ private slots:
     void timeRunsOutOnce();
     void retakeDrawsNewExam();
     void sitWholeExamRecordsNothing();
+    void controlMenu_data();
     void controlMenu();
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
@@ -640,8 +641,18 @@ void TestExamTerminal::sitWholeExamRecordsNothing()
     QVERIFY(!QFile::exists(exam.folder.file(QString::fromLatin1(SysFilePath))));
 }
 
+void TestExamTerminal::controlMenu_data()
+{
+    QTest::addColumn<int>("key"); // 0: a click on the menu tile
+    QTest::newRow("click") << 0;
+    QTest::newRow("F10") << int(Qt::Key_F10);
+    QTest::newRow("menu key") << int(Qt::Key_Menu);
+}
+
+// The menu opens from its drawn tile or, without a mouse, by F10 or the menu key.
 void TestExamTerminal::controlMenu()
 {
+    QFETCH(int, key);
     Exam exam;
     ExamTerminal &w = exam.open();
     QStringList items;
@@ -649,7 +660,10 @@ void TestExamTerminal::controlMenu()
         items << a->text();
     QCOMPARE(items, (QStringList{QStringLiteral("设置……(&C)"), QStringLiteral("切换完整版……(&Q)"),
                                  QStringLiteral("关机(&S)"), QStringLiteral("退出(&E)")}));
-    QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
+    if (key)
+        QTest::keyClick(&w, Qt::Key(key));
+    else
+        QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
     QTRY_VERIFY(control<QMenu>(w, "controlMenu")->isVisible());
     control<QMenu>(w, "controlMenu")->close();
 }
