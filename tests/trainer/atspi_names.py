@@ -1,7 +1,7 @@
 # What a screen reader finds in the trainer's and the editor's windows: run under a session bus
 # of its own, it lays out a program folder, starts an X server and the programs in it, walks
 # their AT-SPI trees (the practice page, each panel and dialog opened by its tile's press action;
-# the exam's login card and terminal; the editor's chooser, list and question form) and fails naming each control a screen reader
+# the exam's login card and terminal; the editor's chooser, list and its dialogs) and fails naming each control a screen reader
 # could not name, press or reach.
 import html
 import os
@@ -21,6 +21,8 @@ TILES = ["顺序练习", "初步练习", "难题练习", "模拟考试", "错误
 CHECKED = {}
 # The tiles that open a panel in the window, named as their panel.
 PANEL_TILES = ["错误集", "题库", "专项练习", "学习统计", "关于"]
+# The editor list's buttons that open a dialog, and the dialog's title.
+EDITOR_DIALOGS = [("添加", "添加"), ("题库信息", "题库信息"), ("恢复备份……", "恢复")]
 # The tiles that open a dialog, and the dialog's title.
 DIALOG_TILES = [("设置", "设置"), ("考试历史", "历史考试")]
 # Roles whose name is what they show, or that only hold others: they need no name of their own.
@@ -125,7 +127,9 @@ def trainer_window(title="明途学驾", exact=False):
             continue
         for i in range(app.childCount):
             window = app.getChildAtIndex(i)
-            if window is not None and (window.name == title if exact else title in (window.name or "")):
+            if window is None or not showing(window):
+                continue  # a dialog hidden for its next use
+            if window.name == title if exact else title in (window.name or ""):
                 return window
     return None
 
@@ -264,32 +268,49 @@ def exam_failures(folder, env):
 
 
 def editor_failures(folder, env):
-    """The editor's bank chooser, its list of the first bank, and its question form (添加)."""
+    """The editor's bank chooser, its list of the first bank, and the dialogs the list opens."""
     editor = subprocess.Popen([os.path.join(folder, "题库编辑")], cwd=folder, env=env)
     failures = []
     try:
-        steps = [("选择题库", "打开"), ("题库作者是", "添加"), ("添加", None)]
-        for title, press in steps:
-            window = wait_for(lambda: trainer_window(title), 30)
-            if window is None:
-                failures.append("editor: no window %s" % title)
-                break
+        chooser = wait_for(lambda: trainer_window("选择题库"), 30)
+        if chooser is None:
+            return ["editor: no bank chooser"]
+        time.sleep(1)
+        failures += unnamed(list(walk(chooser)), "选择题库")
+        if not press(chooser, "打开"):
+            return failures + ["editor: no 打开 in the chooser"]
+        window = wait_for(lambda: trainer_window("题库作者是"), 30)
+        if window is None:
+            return failures + ["editor: no list after 打开"]
+        time.sleep(1)
+        failures += unnamed(list(walk(window)), "题目列表")
+        for caption, title in EDITOR_DIALOGS:
+            if not press(window, caption):
+                failures.append("editor: no button %s" % caption)
+                continue
+            dialog = wait_for(lambda: trainer_window(title), 20)
+            if dialog is None:
+                failures.append("editor: no dialog %s after %s" % (title, caption))
+                continue
             time.sleep(1)
-            failures += unnamed(list(walk(window)), title)
-            if press is None:
-                press_escape(env, title)
-                if not wait_for(lambda: trainer_window(title) is None, 20):
-                    failures.append("editor: %s still open after Esc" % title)
+            failures += unnamed(list(walk(dialog)), title)
+            press_escape(env, title)
+            if not wait_for(lambda: trainer_window(title) is None, 20):
+                failures.append("editor: %s still open after Esc" % title)
                 break
-            button = next((n for n, _ in walk(window) if n.name == press and press_index(n) is not None), None)
-            if button is None:
-                failures.append("editor: no button %s in %s" % (press, title))
-                break
-            button.queryAction().doAction(press_index(button))
     finally:
         editor.kill()
         editor.wait()
     return failures
+
+
+def press(window, name):
+    """Presses the button of that name in window by its action; false when there is none."""
+    button = next((n for n, _ in walk(window) if n.name == name and press_index(n) is not None), None)
+    if button is None:
+        return False
+    button.queryAction().doAction(press_index(button))
+    return True
 
 
 def laid_out(trainer, editor, data, home):
