@@ -204,6 +204,18 @@ def main(folder):
             time.sleep(1)
             failures += unnamed(list(walk(panel)), caption)
 
+        # A mock exam handed in at once: the results panel.
+        if press(window, "模拟考试") and wait_for(lambda: any(n.name == "交卷" for n, _ in walk(window)), 20):
+            press(window, "交卷")
+            results = wait_for(lambda: next((n for n, _ in walk(window) if n.name == "考试成绩"), None), 20)
+            if results is None:
+                failures.append("no results panel after 交卷")
+            else:
+                time.sleep(1)
+                failures += unnamed(list(walk(results)), "考试成绩")
+        else:
+            failures.append("no 交卷 after 模拟考试 was pressed")
+
         # The dialogs of the bar, each found as a window of the trainer's and left by Esc.
         for caption, title in DIALOG_TILES:
             tile = next((n for n, _ in walk(window) if n.name == caption and n.getRole() == pyatspi.ROLE_PUSH_BUTTON),
