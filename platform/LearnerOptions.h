@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace LearnerOptions {
 
@@ -21,5 +22,10 @@ constexpr int MinTargetRecall = 85, MaxTargetRecall = 95, DefaultTargetRecall = 
 int targetRecall();
 // Kept within the bounds; false when the file cannot be written, as above.
 bool setTargetRecall(int percent);
+
+// 顺序练习: the ID of the question the learner last saw in the bank named bank; 0 when none.
+int sequentialPlace(const QString &bank);
+// False when the file cannot be written (the place is then not kept).
+bool setSequentialPlace(const QString &bank, int id);
 
 } // namespace LearnerOptions

@@ -3,12 +3,14 @@
 
 #include "core/Backups.h"
 #include "gui/MessageBox.h"
+#include "platform/LearnerOptions.h"
 #include "platform/Speech.h"
 #include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/Controls.h"
 #include "trainer/ErrorCollectionPanel.h"
 #include "trainer/HistoryDialog.h"
+#include "trainer/ImageControl.h"
 #include "trainer/KeyDispatch.h"
 #include "trainer/KeyList.h"
 #include "trainer/KeyPreview.h"
@@ -27,6 +29,7 @@
 #include "trainer/WindowDrag.h"
 #include "trainer/WindowSkin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -159,7 +162,7 @@ void MainWindow::buildWidgets()
 
 void MainWindow::connectWidgets()
 {
-    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::startSequentialPractice);
+    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::continueSequentialPractice);
     connect(topBar_, &TopBar::initialClicked, this, &MainWindow::startInitialPractice);
     connect(topBar_, &TopBar::difficultClicked, this, &MainWindow::startDifficultPractice);
     connect(topBar_, &TopBar::mockExamClicked, this, &MainWindow::startMockExam);
@@ -175,6 +178,12 @@ void MainWindow::connectWidgets()
 
     connect(page_, &PracticePage::restartClicked, this, &MainWindow::restartMode);
     connect(page_, &PracticePage::handInClicked, this, &MainWindow::handIn);
+    connect(page_, &PracticePage::autoNextToggled, this, [this](bool on) {
+        if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+            return;
+        mock_->setAutoNext(on);
+        mock_->save(); // a resume gives the box back as the learner left it
+    });
     connect(page_, &PracticePage::bankLinkClicked, this, &MainWindow::openBankLink);
     connect(page_, &PracticePage::pageLoaded, this, &MainWindow::questionPageLoaded);
     connect(resultsPanel_, &ResultsPanel::retryWrongRequested, this, &MainWindow::retryWrong);
@@ -226,6 +235,10 @@ void MainWindow::openStores()
     shell.gridHeld = [this] { return commandLineExamTimer_->isActive(); };
     answers_ = new PracticeController(page_, bank_, *practice_, learning_, reading_, shell, this);
     connect(answers_, &PracticeController::listDone, this, &MainWindow::restartMode);
+    connect(answers_, &PracticeController::questionShown, this, [this](int, int id) {
+        if (lastMode_ == Mode::Sequential && bank_.connected)
+            LearnerOptions::setSequentialPlace(ProgressStore::bankName(bank_.path()), id);
+    });
     connect(answers_, &PracticeController::examEndedEarly, this, &MainWindow::handIn);
 }
 
@@ -349,7 +362,7 @@ void MainWindow::openSettings()
 {
     settings_->runDialog(this);
     reloadBankBadge();
-    restartMode(); // whether the dialog was confirmed or cancelled
+    restartIfListChanged();
 }
 
 void MainWindow::applySettings(int kind)
@@ -426,6 +439,10 @@ void MainWindow::showKeyList()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayLeaveMockExam()) {
+        event->ignore();
+        return;
+    }
     mock_->discard(); // a deliberate quit leaves nothing to resume
     bank_.close();
     event->accept();
@@ -458,13 +475,29 @@ void MainWindow::paintEvent(QPaintEvent *)
 
 void MainWindow::keyReleased(int vk)
 {
-    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), page_->trueFalseShown());
+    using Panel = KeyDispatch::Panel;
+    const Panel panel = page_->multipleShown()    ? Panel::Multiple
+                        : page_->trueFalseShown() ? Panel::TrueFalse
+                                                  : Panel::Choice;
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), panel);
     if (a.command == KeyDispatch::Command::None && vk == LearningController::FavouriteKey)
         learning_->toggleFavourite();
     if (a.command == KeyDispatch::Command::None && vk == ReadAloudController::Key)
         reading_->read();
     switch (a.command) {
     case KeyDispatch::Command::Answer: answers_->answer(a.value); break;
+    // The boxes and 完成 belong to the practice page on show.
+    case KeyDispatch::Command::Tick:
+        if (!page_->isHidden())
+            page_->pressOption(a.value);
+        break;
+    case KeyDispatch::Command::Confirm:
+        // An Enter that pressed the focused tile or answer button was that button's.
+        if (auto *focused = qobject_cast<ImageControl *>(QApplication::focusWidget()); focused && focused->isButton())
+            break;
+        if (!page_->isHidden())
+            answers_->confirmMultiChoice();
+        break;
     // The arrows move the practice list only while it shows; over the bank browser or the
     // error collection they belong to that panel's list.
     case KeyDispatch::Command::Previous:

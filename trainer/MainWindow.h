@@ -85,10 +85,14 @@ public:
 
     // The learner's commands: the top bar's tiles and the practice page's buttons and keys.
     void startSequentialPractice();
+    // 顺序练习 from its tile: offers to go on where the learner stopped in this bank.
+    void continueSequentialPractice();
     void startInitialPractice();
     void startDifficultPractice();
     void startMockExam();
     void restartMode(); // 重新出题
+    // After the settings: the list starts again only when what it was drawn from changed.
+    void restartIfListChanged();
     void showErrorCollection();
     void showBankBrowser();
     void showTopicPractice();
@@ -147,9 +151,25 @@ private:
     void startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background);
     void startIdList(Mode mode, const QList<int> &ids, const QString &title);
     void leaveExam(); // a panel instead of the mock exam: its clock and controls go
+    // Before a tile or the close button takes the page from a running mock exam: asks whether to
+    // hand it in (the score shows; false), go on with it (false) or give it up (true).
+    bool mayLeaveMockExam();
     void showStats();
     void questionPageLoaded();
     void commandLineExamDue();
+    // What a mode's list is drawn from: the bank and the settings that size it.
+    struct ListShape {
+        QString bank;
+        int rows = 0;
+        int size = 0;
+        bool official = false;
+        bool operator==(const ListShape &o) const
+        {
+            return bank == o.bank && rows == o.rows && size == o.size && official == o.official;
+        }
+    };
+    ListShape listShape(Mode mode) const;
+    void noteListShape() { startedShape_ = listShape(lastMode_); }
 
     // MainWindowMockExam.cpp: the mock exam's paper, its saved state and its hand-in.
     void drawMockPaper();
@@ -174,6 +194,7 @@ private:
 
     int bankTotal_ = 0;
     Mode lastMode_ = Mode::None;
+    ListShape startedShape_; // of the list in use, when it started
     // The list on the page as it last showed: its mode, window title and background.
     struct PageLook
     {

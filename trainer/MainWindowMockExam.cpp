@@ -22,9 +22,11 @@
 void MainWindow::drawMockPaper()
 {
     if (resuming_) {
-        // The saved paper, its answers (already counted in the bank) and its time.
+        // The saved paper, its answers (already counted in the bank), its time and its box.
         mock_->resume(Paper::ofIds(bank_, resuming_->ids), *resuming_, settings_->record().examSeconds());
+        page_->setAutoNext(mock_->autoNext());
     } else {
+        mock_->setAutoNext(page_->autoNext());
         const bool official = LearnerOptions::officialRules();
         mock_->start(official ? Paper::official(bank_, settings_->record().paperSize())
                               : Paper::build(bank_, QuestionBank::RandomPaper, settings_->record().paperSize()),
@@ -68,6 +70,8 @@ void MainWindow::examClockTick()
     page_->setCountdown(MockExamTexts::countdown(mock_->secondsLeft()));
     mock_->setCurrent(answers_->current());
     mock_->tick();
+    if (mock_->timeUp())
+        handIn();
 }
 
 void MainWindow::handIn()
@@ -81,6 +85,18 @@ void MainWindow::handIn()
     showScore(h.score, h.failedEarly);
     // Told after the score shows, as always.
     MessageBox::show(h.after);
+}
+
+bool MainWindow::mayLeaveMockExam()
+{
+    if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+        return true;
+    const QStringList buttons{QStringLiteral("交卷"), QStringLiteral("继续考试"), QStringLiteral("放弃")};
+    switch (MessageBox::choose(QStringLiteral("正在考试，是否交卷？"), buttons, 1, this)) {
+    case 0: handIn(); return false; // the score shows; the learner goes on from there
+    case 2: mock_->discard(); return true;
+    default: return false;
+    }
 }
 
 void MainWindow::showScore(int score, bool failedEarly)
@@ -108,6 +124,7 @@ void MainWindow::retryWrong()
     page_->setAutoNext(true);
     answers_->setCurrent(1);
     lastMode_ = Mode::Initial;
+    noteListShape();
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(answers_->current());
     showModeBackground(2); // the look of 初步练习, as the title says

@@ -45,7 +45,11 @@ public:
     // answer buttons. practice: answers are judged at once (no mock exam).
     void showEntry(const ListEntry &e, int index, int count, bool practice);
     bool trueFalseShown() const; // the keys then mean √ and ×
+    bool multipleShown() const;  // the keys then tick the boxes
     int tickedOptions() const;   // the ticked boxes as an answer's option bits
+    int optionsShown() const;    // the boxes of the question on show: its options A …
+    // A box ticked or unticked by its key, as a click on it does; nothing for a box not shown.
+    void pressOption(int index);
 
     bool autoNext() const; // "自动进入下一题"
     void setAutoNext(bool on);
@@ -72,9 +76,10 @@ public:
     void setReadAloudShown(bool shown);
 
 signals:
-    void answerChosen(int value); // 1 … 4 for A … D, 5 ×, 6 √
-    void optionTicked(int index); // a box ticked (0 = A)
-    void multipleConfirmed();     // 完成
+    void answerChosen(int value);  // 1 … 4 for A … D, 5 ×, 6 √
+    void optionTicked(int index);  // a box ticked (0 = A)
+    void multipleConfirmed();      // 完成
+    void autoNextToggled(bool on); // 自动进入下一题 ticked or unticked, by the learner or the program
     void previousClicked();
     void nextClicked();
     void restartClicked(); // 重新出题

@@ -97,6 +97,7 @@ void PracticePage::buildAnswerControls()
     multiChoicePanel_->hide();
 
     autoNextBox_ = check(this, "autoNextBox", QPoint(5, 320), QStringLiteral("自动进入下一题"), true);
+    connect(autoNextBox_, &QCheckBox::toggled, this, &PracticePage::autoNextToggled);
     showAnswerBox_ = check(this, "showAnswerBox", QPoint(123, 321), QStringLiteral("是否显示答案"), true);
     previousButton_ = button(this, "previousButton", QRect(238, 320, 73, 33), QStringLiteral("上一题"));
     nextButton_ = button(this, "nextButton", QRect(317, 320, 73, 33), QStringLiteral("下一题"));
@@ -155,7 +156,9 @@ void PracticePage::buildSideControls()
     favouriteButton_ = button(this, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
     favouriteButton_->setToolTip(QStringLiteral("收藏这道题（S 键）"));
     connect(favouriteButton_, &QPushButton::clicked, this, &PracticePage::favouriteClicked);
-    removeReviewButton_ = button(this, "removeReviewButton", QRect(765, 212, 100, 26), QStringLiteral("移出错题复习"));
+    // In 交卷's place, which only the mock exam shows: 本题ID below stays clear.
+    removeReviewButton_ = button(this, "removeReviewButton", QRect(790, 178, 82, 30),
+                                 QStringLiteral("移出错题复习"));
     removeReviewButton_->hide();
     connect(removeReviewButton_, &QPushButton::clicked, this, &PracticePage::removeFromReviewClicked);
     keyHintLabel_ = new QLabel(this);

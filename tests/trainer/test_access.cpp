@@ -3,6 +3,7 @@
 // is a named button and the question is there as text.
 #include "core/Answer.h"
 #include "core/SkinTable.h"
+#include "gui/Desktop.h"
 #include "gui/MessageBox.h"
 #include "tests/trainer/TrainerFixture.h"
 #include "trainer/ImageControl.h"
@@ -121,6 +122,32 @@ private slots:
         QApplication::sendEvent(tile, &repeat);
         QTest::keyClick(tile, Qt::Key_X);
         QCOMPARE(clicks.count(), 2);
+    }
+
+    // Enter that presses a focused image button is the button's: it does not confirm the
+    // multiple choice on show as well.
+    void enterOnAnImageButtonConfirmsNothing()
+    {
+        QList<Fixture::SampleQuestion> multiple;
+        for (int i = 1; i <= 5; ++i)
+            multiple << Fixture::question(Answer::MultipleChoice, Answer::optionBit(0) + Answer::optionBit(1),
+                                          QStringLiteral("第%1题").arg(i));
+        Folder folder(multiple);
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        Desktop::setOpenUrlHandler([](const QUrl &) {});
+        optionBox(*form, 0)->setChecked(true);
+        optionBox(*form, 1)->setChecked(true);
+        auto *logo = child(*form, "bankLogo"); // opens the bank's page, and leaves the page on show
+        logo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(logo, Qt::Key_Return);
+        Desktop::setOpenUrlHandler(nullptr);
+        QVERIFY(child(*form, "practicePage")->isVisible());
+        QCOMPARE(form->practice().answered(), 0);
+        // The same Enter with the focus on the page confirms.
+        child(*form, "autoNextBox")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(child(*form, "autoNextBox"), Qt::Key_Return);
+        QCOMPARE(form->practice().answered(), 1);
     }
 
     // Space on an answer button answers with it.

@@ -133,7 +133,7 @@ private slots:
     {
         Fixture::ProgramFolder pf;
         Harness h;
-        QCOMPARE(h.dialog->windowTitle(), QStringLiteral("设置 2013年最新题库"));
+        QCOMPARE(h.dialog->windowTitle(), QStringLiteral("设置")); // no claim of a 2013 bank
         QCOMPARE(h.dialog->size(), QSize(708, 527));
         QVERIFY(h.dialog->okButton->isDefault());
         QCOMPARE(h.dialog->okButton->text(), QStringLiteral("确定"));
@@ -141,11 +141,31 @@ private slots:
         QCOMPARE(h.dialog->busBankButton->geometry(), QRect(24, 87, 303, 17));
         QCOMPARE(h.box("keyAEdit")->geometry(), QRect(510, 52, 28, 21));
         const QStringList about = SettingsDialog::aboutText().split(QLatin1Char('\n'));
-        QCOMPARE(about.size(), 6);
+        QCOMPARE(about.size(), 5); // nothing of a Windows version
         QCOMPARE(about.at(0), QStringLiteral("明途学驾13.0"));
-        QVERIFY(about.at(4).startsWith(QStringLiteral("联系方式：")));
+        QVERIFY(!SettingsDialog::aboutText().contains(QStringLiteral("Windows")));
+        QVERIFY(about.at(3).startsWith(QStringLiteral("联系方式：")));
         QVERIFY(h.dialog->aboutLabel->text().contains(about.at(0)));
         QCOMPARE(h.dialog->contactLabel->text().remove(QChar(0x200b)), AppConfig::instance().contactText);
+    }
+
+    // The stock banks' buttons give the counts of the files installed, and the pause is in
+    // milliseconds.
+    void showsTheInstalledBanks()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("小车.stk"), Fixture::sampleQuestions(5));
+        Fixture::makeBank(QStringLiteral("客车.stk"), Fixture::sampleQuestions(3));
+        Harness h;
+        h.open(1);
+        QCOMPARE(h.dialog->carBankButton->text(), QStringLiteral("小车类：5题 (准驾车型：C1、C2、C3、C4、C5)"));
+        QCOMPARE(h.dialog->busBankButton->text(), QStringLiteral("客车类：3题(准驾车型：A1、A3、B1、N、P)"));
+        QCOMPARE(h.dialog->truckBankButton->text(), QStringLiteral("货车类：未安装(准驾车型：A2、B2)"));
+        QStringList texts;
+        for (const QLabel *label : h.dialog->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("(单位是:毫秒,1000毫秒=1秒)")));
+        QVERIFY(!texts.join(QString()).contains(QStringLiteral("微秒")));
     }
 
     void openingShowsTheBankChoice_data()

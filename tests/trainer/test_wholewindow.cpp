@@ -262,7 +262,8 @@ private slots:
         form->examClockTick();
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "countdownLabel")->text(),
                  QStringLiteral("你看看！时间都变成负数了！-5秒"));
-        form->showErrorCollection(); // leaving the exam stops its clock
+        MessageBox::setNextChoice(2);
+        form->showErrorCollection(); // leaving the exam (放弃) stops its clock
         QVERIFY(!TrainerFixture::child<QTimer>(*form, "examClock")->isActive());
         QVERIFY(!TrainerFixture::child<QLabel>(*form, "countdownLabel")->isVisible());
     }
@@ -413,12 +414,12 @@ private slots:
         QCOMPARE(form->record().bankChoice(), 4);
         QVERIFY(form->paper().item(1).text.startsWith(QStringLiteral("另一题库"))); // the mode restarted
 
-        // Cancelling keeps the bank and still restarts the mode.
+        // Cancelling keeps the bank and the list as it stands.
         form->paper().item(1).given = 99;
         whenDialogShows<SettingsDialog>([](SettingsDialog *dialog) { dialog->cancelButton->click(); });
         form->openSettings();
         QCOMPARE(form->questionBank().path(), QStringLiteral("other.stk"));
-        QCOMPARE(form->paper().item(1).given, 0);
+        QCOMPARE(form->paper().item(1).given, 99);
     }
 
     void historyDialogOpensOnThePapers()
