@@ -13,6 +13,7 @@ QString text(const SysRecord &sys, bool readAloud)
         QStringLiteral("Tab / Shift+Tab\t在按钮之间移动"),
         QStringLiteral("Enter / 空格\t按下有焦点的按钮"),
         QStringLiteral("A B C D\t选择答案（判断题 A 为正确，B 为错误）"),
+        QStringLiteral("A–H，Enter\t多选题勾选选项，确认答案"),
         QStringLiteral("↑ ↓\t上一题、下一题"),
         QStringLiteral("S\t收藏这道题"),
     };

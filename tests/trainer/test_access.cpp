@@ -224,6 +224,7 @@ private slots:
         const QStringList boxes = MessageBox::takeCaptured();
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains(QStringLiteral("Esc\t关闭面板和对话框")));
+        QVERIFY(boxes[0].contains(QStringLiteral("A–H，Enter\t多选题勾选选项，确认答案")));
         QVERIFY(boxes[0].contains(QStringLiteral("N\t同 ↓")));
     }
     void keyListLeavesOutWhatAddsNothing_data()
