@@ -769,6 +769,18 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        MessageBox::information(QStringLiteral("A B C D\t选择答案（判断题 A 为 √，B 为 X）\n"
+                                               "A–H，Enter\t多选题选择选项，确认答案\n"
+                                               "Tab / Shift+Tab\t在按钮之间移动\n"
+                                               "空格\t按下有焦点的按钮\n"
+                                               "R\t朗读这道题\n"
+                                               "F10\t打开菜单（设置、切换完整版、关机、退出）\n"
+                                               "F1\t显示这张按键表"),
+                                QStringLiteral("键盘操作"), this);
+        event->accept();
+        return;
+    }
     // The menu without a mouse: under its drawn tile, as a click there opens it.
     if ((event->key() == Qt::Key_F10 || event->key() == Qt::Key_Menu) && event->modifiers() == Qt::NoModifier) {
         menuClicked(menuButton_->mapToGlobal(menuButton_->rect().bottomLeft()));

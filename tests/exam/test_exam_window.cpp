@@ -226,6 +226,7 @@ private slots:
     void sitWholeExamRecordsNothing();
     void controlMenu_data();
     void controlMenu();
+    void f1ListsTheKeys();
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
     void settingsDropsStayOnTop();
@@ -678,6 +679,19 @@ void TestExamTerminal::controlMenu()
         QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
     QTRY_VERIFY(control<QMenu>(w, "controlMenu")->isVisible());
     control<QMenu>(w, "controlMenu")->close();
+}
+
+// F1 lists the terminal's keys, the menu's among them.
+void TestExamTerminal::f1ListsTheKeys()
+{
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    MessageBox::takeCaptured();
+    QTest::keyClick(&w, Qt::Key_F1);
+    const QStringList boxes = MessageBox::takeCaptured();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(QStringLiteral("F10\t打开菜单")));
+    QVERIFY(boxes[0].contains(QStringLiteral("空格\t按下有焦点的按钮")));
 }
 
 void TestExamTerminal::switchAndExitEndExec_data()
