@@ -9,6 +9,7 @@
 #include "platform/LearnerOptions.h"
 #include "platform/ReadingOptions.h"
 #include "platform/Speech.h"
+#include "gui/SkinPicture.h"
 #include "gui/SpokenText.h"
 #include "gui/TextZoom.h"
 #include "platform/AppConfig.h"
@@ -245,8 +246,9 @@ void ExamTerminal::buildControls()
     gridLabel_->setAccessibleName(QStringLiteral("题号表"));
 
     menuButton_ = label(terminalPanel_, "menuButton", QRect(734, 0, 91, 65), 12, {});
-    QPixmap close;
-    if (skin_.closePicture.isEmpty() || !close.load(skin_.closePicture))
+    // The skin's twice-size twin on a screen of 1.5 or 2 device pixels a pixel.
+    QPixmap close = QPixmap::fromImage(SkinPicture::read(skin_.closePicture, SkinPicture::screenRatio()));
+    if (close.isNull())
         close = ExamArt::closeButton();
     menuButton_->setPixmap(close);
     menuButton_->setCursor(Qt::PointingHandCursor);

@@ -13,11 +13,13 @@ const QString File = QStringLiteral("mingtudata/options.ini");
 const QString OfficialKey = QStringLiteral("exam/officialRules");
 const QString ExamDateKey = QStringLiteral("exam/date");
 const QString TargetKey = QStringLiteral("exam/targetRecall");
+const QString SkinKey = QStringLiteral("display/skin");
 const QString PlaceGroup = QStringLiteral("sequential/");
 // Choices the file refused, so the program still follows them while it runs.
 std::optional<bool> unsaved;
 std::optional<QDate> unsavedDate;
 std::optional<int> unsavedTarget;
+std::optional<QString> unsavedSkin;
 
 // QSettings replaces the file through a temporary one, so a crash keeps the old file.
 bool store(const QString &key, const QVariant &value)
@@ -81,6 +83,20 @@ bool setTargetRecall(int percent)
     const int kept = std::clamp(percent, MinTargetRecall, MaxTargetRecall);
     const bool saved = store(TargetKey, kept);
     unsavedTarget = saved ? std::nullopt : std::optional<int>(kept);
+    return saved;
+}
+
+QString skin()
+{
+    if (unsavedSkin)
+        return *unsavedSkin;
+    return stored(SkinKey).toString();
+}
+
+bool setSkin(const QString &name)
+{
+    const bool saved = store(SkinKey, name.isEmpty() ? QVariant() : QVariant(name));
+    unsavedSkin = saved ? std::nullopt : std::optional<QString>(name);
     return saved;
 }
 

@@ -105,7 +105,7 @@ void ImageControl::paintEvent(QPaintEvent *)
     } else if (scaling_ == Natural) {
         p.drawPixmap(0, 0, picture_);
     } else {
-        QSize s = picture_.size();
+        QSize s = picture_.deviceIndependentSize().toSize();
         if (s.width() > width() || s.height() > height())
             s.scale(size(), Qt::KeepAspectRatio);
         p.setRenderHint(QPainter::SmoothPixmapTransform);

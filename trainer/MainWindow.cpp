@@ -3,6 +3,8 @@
 
 #include "core/Backups.h"
 #include "gui/MessageBox.h"
+#include "gui/ScreenFit.h"
+#include "gui/SkinLook.h"
 #include "platform/LearnerOptions.h"
 #include "platform/Speech.h"
 #include "session/ExamClock.h"
@@ -66,9 +68,14 @@ MainWindow::MainWindow(QWidget *parent)
     backgrounds_.decodeAhead(2);
 
     setObjectName(QStringLiteral("mainWindow"));
-    setFixedSize(960, 594);
+    // The design's size, and no smaller; a larger window (maximised, a tiling manager's tile)
+    // keeps the design in its middle.
+    setMinimumSize(ScreenFit::Design);
+    resize(ScreenFit::Design);
     QFont f = font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    // The design's size even in a skin of large text: its controls are placed for it. That skin
+    // enlarges the question page instead, and the dialogs and messages.
     f.setPixelSize(12);
     setFont(f);
     buildWidgets();
@@ -172,6 +179,8 @@ void MainWindow::connectWidgets()
     connect(topBar_, &TopBar::settingsClicked, this, &MainWindow::openSettings);
     connect(topBar_, &TopBar::aboutClicked, this, &MainWindow::showAbout);
     connect(topBar_, &TopBar::closeClicked, this, &MainWindow::close);
+    connect(topBar_, &TopBar::minimiseClicked, this, &MainWindow::showMinimized);
+    connect(topBar_, &TopBar::barDoubleClicked, this, &MainWindow::toggleMaximised);
     connect(topBar_, &TopBar::topicClicked, this, &MainWindow::showTopicPractice);
     connect(topBar_, &TopBar::reviewClicked, this, &MainWindow::startReview);
     connect(topBar_, &TopBar::statsClicked, this, &MainWindow::showStats);
@@ -248,6 +257,16 @@ void MainWindow::finishStart()
     lastMode_ = Mode::None;
     titleLabel_->setText(QStringLiteral("青岚——明途学驾"));
     setWindowTitle(titleLabel_->text());
+    shapeWindow();
+}
+
+void MainWindow::shapeWindow()
+{
+    // Rounded corners at the window's own size; a maximised window fills its area to the corners.
+    if (isMaximized() || isFullScreen()) {
+        clearMask();
+        return;
+    }
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7.5, 7.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
@@ -464,13 +483,67 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
     drag_->follow(event);
 }
 
+bool MainWindow::event(QEvent *event)
+{
+    // A skin picked in 设置 sets the application's palette; the window's pictures follow it.
+    if (event->type() == SkinLook::skinChangeEvent())
+        showSkin();
+    return QWidget::event(event);
+}
+
+void MainWindow::showSkin()
+{
+    skin_->reload();
+    backgrounds_.reload();
+    topBar_->showSkin();
+    page_->showSkin();
+    update();
+}
+
+void MainWindow::toggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    shapeWindow();
+    const QPoint offset(std::max(0, (width() - ScreenFit::Design.width()) / 2),
+                        std::max(0, (height() - ScreenFit::Design.height()) / 2));
+    const QPoint by = offset - designOffset_;
+    if (by.isNull())
+        return;
+    designOffset_ = offset;
+    // Every part is placed in the design's coordinates; the parts move with it as one.
+    for (QObject *child : children()) {
+        auto *part = qobject_cast<QWidget *>(child);
+        if (part && !part->isWindow())
+            part->move(part->pos() + by);
+    }
+}
+
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (backgrounds_.current().isNull())
+    const QPixmap &background = backgrounds_.current();
+    if (background.isNull()) {
         p.fillRect(rect(), GridPainter::Face);
-    else
-        p.drawTiledPixmap(rect(), backgrounds_.current());
+    } else if (size() == ScreenFit::Design) {
+        p.drawPixmap(rect(), background);
+    } else {
+        // Around the design in a larger window: the colour of the background's body, so the
+        // design shows whole, as at its own size, in the middle.
+        if (background.cacheKey() != surroundOf_) {
+            surroundOf_ = background.cacheKey();
+            const QRect pixel(background.width() / 2, background.height() * 2 / 3, 1, 1);
+            surround_ = background.copy(pixel).toImage().pixelColor(0, 0);
+        }
+        p.fillRect(rect(), surround_);
+        p.drawPixmap(QRect(designOffset_, ScreenFit::Design), background);
+    }
 }
 
 void MainWindow::keyReleased(int vk)

@@ -11,7 +11,9 @@
 #include "trainer/ModeBackgrounds.h"
 #include "trainer/PracticeController.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QWidget>
 
 #include <future>
@@ -118,8 +120,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void showSkin();        // the skin chosen now, on every picture and the question page
+    void toggleMaximised(); // a double click on the top bar
+    void shapeWindow();
     // MainWindow.cpp: the shell.
     void buildWidgets();
     void connectWidgets();
@@ -158,7 +165,8 @@ private:
     void questionPageLoaded();
     void commandLineExamDue();
     // What a mode's list is drawn from: the bank and the settings that size it.
-    struct ListShape {
+    struct ListShape
+    {
         QString bank;
         int rows = 0;
         int size = 0;
@@ -218,6 +226,9 @@ private:
     TopicPracticePanel *topicPanel_ = nullptr;
     StatsPanel *statsPanel_ = nullptr;
     WindowDrag *drag_ = nullptr;
+    QPoint designOffset_; // where the design sits in a larger window
+    QColor surround_;     // the colour around it, from the background
+    qint64 surroundOf_ = 0;
     ReadAloudController *reading_ = nullptr;
     LearningController *learning_ = nullptr;
     PracticeController *answers_ = nullptr;

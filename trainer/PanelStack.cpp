@@ -7,7 +7,7 @@ PanelStack::PanelStack(QWidget *window)
     : QStackedWidget(window)
 {
     setObjectName(QStringLiteral("panels"));
-    setGeometry(0, 82, 960, 513);
+    setGeometry(DesignOrigin.x(), DesignOrigin.y(), 960, 513);
     setAccessibleName(QStringLiteral("主区"));
 }
 
@@ -20,7 +20,8 @@ void PanelStack::addPanel(QWidget *panel, const QString &name)
     page->setObjectName(panel->objectName() + QStringLiteral("Page"));
     page->setAccessibleName(name);
     panel->setParent(page);
-    panel->setGeometry(inWindow.translated(-pos()));
+    // A panel is placed in the window's design; the stack may sit elsewhere in a larger window.
+    panel->setGeometry(inWindow.translated(-DesignOrigin));
     panel->setVisible(shown);
     addWidget(page);
     panel->installEventFilter(this);

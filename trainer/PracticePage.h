@@ -33,6 +33,8 @@ public:
     ~PracticePage() override;
 
     QuestionView *questionView() const { return questionView_; }
+    // The skin's colours and text size on the question page, again after the skin changed.
+    void showSkin();
     QuestionGrid *grid() const { return grid_; }
     // The controls Tab visits, in its order: along the page as it shows.
     QList<QWidget *> focusOrder() const;
@@ -94,6 +96,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSkinColours(); // the question page's and the grid's
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();

@@ -3,12 +3,14 @@
 #include "trainer/PracticePage.h"
 
 #include "gui/MessageBox.h"
+#include "gui/SkinLook.h"
 #include "gui/TextZoom.h"
 #include "platform/ReadingOptions.h"
 #include "trainer/Controls.h"
 #include "trainer/QuestionGrid.h"
 #include "trainer/QuestionView.h"
 #include "trainer/WelcomePanel.h"
+#include "trainer/WindowSkin.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +30,7 @@ PracticePage::PracticePage(QuestionBank *bank, WindowSkin *skin, QWidget *parent
     buildQuestionArea();
     buildAnswerControls();
     buildSideControls();
+    showSkinColours();
     setFocusOrder();
     boxesReady_ = true;
 }
@@ -50,7 +53,7 @@ void PracticePage::buildQuestionArea()
     connect(questionView_, &QuestionView::documentComplete, this, [this] {
         emit pageLoaded();
         // A page loaded again starts at its own size: the kept one goes back on.
-        questionView_->setZoomFactor(ReadingOptions::textZoom());
+        questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
     });
     connect(questionView_, &QuestionView::renderFailed, this,
             [] { MessageBox::information(QStringLiteral("ie控件出现错误")); });
@@ -173,8 +176,11 @@ void PracticePage::buildSideControls()
     readAloudButton_->setToolTip(QStringLiteral("朗读这道题（R 键）"));
     readAloudButton_->setAccessibleName(QStringLiteral("朗读"));
     connect(readAloudButton_, &QPushButton::clicked, this, &PracticePage::readAloudClicked);
-    textZoom_ = new TextZoom(questionScroll_, [this](double factor) { questionView_->setZoomFactor(factor); });
-    questionView_->setZoomFactor(ReadingOptions::textZoom());
+    // A skin of large text (高对比度) enlarges the learner's own size.
+    textZoom_ = new TextZoom(questionScroll_, [this](double factor) {
+        questionView_->setZoomFactor(factor * SkinLook::appliedTextScale());
+    });
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 
     // Over the remark, in the countdown's colour: shown only during an exam under official rules.
     mockProgressLabel_ = new QLabel(this);
@@ -210,4 +216,18 @@ QList<QWidget *> PracticePage::focusOrder() const
 std::array<ImageControl *, 6> PracticePage::answerImages() const
 {
     return {answerA_, answerB_, answerC_, answerD_, answerFalse_, answerTrue_};
+}
+
+void PracticePage::showSkinColours()
+{
+    const SkinTable &skin = skin_->table();
+    questionView_->setPageStyle(SkinLook::pageStyle(skin), SkinLook::colour(skin, "page_background", Qt::white));
+    grid_->setPlainColours(SkinLook::colour(skin, "pal_window", GridPainter::Face),
+                           SkinLook::colour(skin, "pal_text", GridPainter::Black));
+}
+
+void PracticePage::showSkin()
+{
+    showSkinColours();
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 }

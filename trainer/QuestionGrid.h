@@ -21,6 +21,8 @@ public:
     void setList(std::function<int()> count, GridPainter::MarkOf marks);
     // Draws cell n (or the whole list, as how says).
     void draw(int n, GridPainter::How how);
+    // A plain cell's face and ink, from the skin; the grid is drawn again whole.
+    void setPlainColours(const QColor &face, const QColor &ink);
     // Scrolls so that cell n shows.
     void keepInView(int n);
     // Scrolls the row of cell n to the top, less a little.

@@ -15,6 +15,8 @@
 #include "gui/BackupsDialog.h"
 #include "gui/VirtualKey.h"
 #include "core/SysRecord.h"
+#include "core/SkinTable.h"
+#include "gui/SkinLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +33,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -387,6 +391,14 @@ void SettingsDialog::buildControls()
     connect(restoreProgressButton, &QPushButton::clicked, this,
             [this] { BackupsDialog(ProgressStore::defaultPath(), QStringLiteral("学习记录"), {}, this).exec(); });
 
+    // The skins the program folder holds; another takes effect on 确定, in every window.
+    label(this, QStringLiteral("皮肤："), 352, 501);
+    skinCombo = new QComboBox(this);
+    skinCombo->setObjectName(QStringLiteral("skinCombo"));
+    skinCombo->setGeometry(392, 497, 110, 23);
+    skinCombo->addItems(SkinTable::names());
+    skinCombo->setToolTip(QStringLiteral("夜间：暗底亮字；高对比度：白底黑字、粗边框、大字"));
+
     aboutLabel = label(this, tightLines(aboutText()), 269, 181);
     aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
 
@@ -487,6 +499,8 @@ void SettingsDialog::loadControls()
     // Unset, the box offers a month from today, a usual time to prepare.
     examDateEdit->setDate(examDate.isValid() ? examDate : ProgressStore::today().addMonths(1));
     targetRecallSpin->setValue(LearnerOptions::targetRecall());
+    const int skin = skinCombo->findText(LearnerOptions::skin());
+    skinCombo->setCurrentIndex(std::max(0, skin));
 }
 
 std::optional<SysRecord::Key> SettingsDialog::keyOf(QLineEdit *box) const
@@ -622,6 +636,12 @@ void SettingsDialog::okClicked()
     ReadingOptions::setAutoRead(autoReadBox->isChecked());
     LearnerOptions::setExamDate(examDateBox->isChecked() ? examDateEdit->date() : QDate());
     LearnerOptions::setTargetRecall(targetRecallSpin->value());
+    const QString skin = skinCombo->currentIndex() > 0 ? skinCombo->currentText() : QString();
+    const bool newSkin = skin != LearnerOptions::skin();
+    if (newSkin) {
+        LearnerOptions::setSkin(skin);
+        SkinLook::apply();
+    }
     if (applySettings_)
         applySettings_(kind);
     accept();

@@ -44,6 +44,7 @@ public:
     QRadioButton *busBankButton = nullptr;
     QRadioButton *extraBankButton = nullptr;
     QComboBox *extraBankCombo = nullptr;
+    QComboBox *skinCombo = nullptr;
     QLineEdit *initialCountEdit = nullptr;
     QLineEdit *difficultCountEdit = nullptr;
     QLineEdit *sensitivityEdit = nullptr;

@@ -16,7 +16,7 @@ import time
 import pyatspi
 
 TILES = ["顺序练习", "初步练习", "难题练习", "模拟考试", "错误集", "题库", "考试历史", "设置", "关于",
-         "专项练习", "错题复习", "学习统计", "关闭"]
+         "专项练习", "错题复习", "学习统计", "关闭", "最小化"]
 # How many nodes were checked, by where: the page, each panel, each dialog.
 CHECKED = {}
 # The tiles that open a panel in the window, named as their panel.

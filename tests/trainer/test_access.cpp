@@ -54,11 +54,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const QStringList visited = tabRound(*form, child(*form, "sequentialTile"));
         const QStringList shown = {
-            "sequentialTile",  "initialTile",   "difficultTile",   "mockExamTile",  "errorCollectionTile",
-            "bankBrowserTile", "historyTile",   "settingsTile",    "aboutTile",     "topicTile",
-            "reviewTile",      "statsTile",     "closeTile",       "answerA",       "answerB",
-            "answerC",         "answerD",       "autoNextBox",     "showAnswerBox", "previousButton",
-            "nextButton",      "restartButton", "favouriteButton", "bankLogo"};
+            "sequentialTile",  "initialTile", "difficultTile", "mockExamTile",    "errorCollectionTile",
+            "bankBrowserTile", "historyTile", "settingsTile",  "aboutTile",       "topicTile",
+            "reviewTile",      "statsTile",   "closeTile",     "minimiseTile",    "answerA",
+            "answerB",         "answerC",     "answerD",       "autoNextBox",     "showAnswerBox",
+            "previousButton",  "nextButton",  "restartButton", "favouriteButton", "bankLogo"};
         // The question view may hold the focus between the bar and the page: it is a stop of its own.
         QStringList withoutView = visited;
         withoutView.removeAll(QStringLiteral("questionView"));
@@ -266,6 +266,7 @@ private slots:
         QTest::newRow("mode tile 模拟考试") << "mockExamTile" << "模拟考试";
         QTest::newRow("learning tile") << "reviewTile" << "错题复习";
         QTest::newRow("close tile") << "closeTile" << "关闭";
+        QTest::newRow("minimise tile") << "minimiseTile" << "最小化";
         QTest::newRow("answer A") << "answerA" << "选项A";
         QTest::newRow("answer D") << "answerD" << "选项D";
         QTest::newRow("true") << "answerTrue" << "正确";

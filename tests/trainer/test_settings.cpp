@@ -9,6 +9,8 @@
 #include "core/SysRecord.h"
 #include "platform/LearnerOptions.h"
 #include "gui/BackupsDialog.h"
+#include "gui/SkinLook.h"
+#include "core/SkinTable.h"
 #include "tests/support/Fixture.h"
 
 #include <QApplication>
@@ -515,6 +517,64 @@ private slots:
         h.confirm();
         QVERIFY(!LearnerOptions::examDate().isValid());
         QCOMPARE(LearnerOptions::targetRecall(), 93);
+    }
+
+    // 皮肤 lists the skins the folder holds. The skin sets every colour of the application,
+    // whatever the desktop's theme (a dark one here); another, confirmed, is kept and applied at
+    // once, 高对比度 with larger text, and the default comes back as it was.
+    void skinChoiceSetsEveryColour()
+    {
+        Fixture::ProgramFolder pf;
+        for (const char *file : {"皮肤.ini", "皮肤_夜间.ini", "皮肤_高对比度.ini"})
+            pf.copyData(QString::fromUtf8(file));
+        const QPalette before = QApplication::palette();
+        const QFont fontBefore = QApplication::font();
+        QPalette darkTheme(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
+        darkTheme.setColor(QPalette::WindowText, Qt::white);
+        darkTheme.setColor(QPalette::Text, Qt::white);
+        darkTheme.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        QApplication::setPalette(darkTheme);
+        SkinLook::apply();
+        const auto colour = [](QPalette::ColorRole role) { return QApplication::palette().color(role); };
+        QCOMPARE(colour(QPalette::Window), QColor(0xf0, 0xf0, 0xf0));
+        QCOMPARE(colour(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(colour(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(colour(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(colour(QPalette::Button), QColor(0xf0, 0xf0, 0xf0));
+        const int designSize = QApplication::font().pixelSize();
+
+        const struct
+        {
+            int index;
+            QString kept, file;
+            QColor window;
+            int fontSize;
+        } steps[] = {
+            {1, QStringLiteral("夜间"), QStringLiteral("pifu_yejian/a.png"), QColor(0x1b, 0x21, 0x29), designSize},
+            {2, QStringLiteral("高对比度"), QStringLiteral("pifu_gaoduibi/a.png"), QColor(Qt::white),
+             int(designSize * 1.25 + 0.5)},
+            {0, QString(), QStringLiteral("pifu/a.png"), QColor(0xf0, 0xf0, 0xf0), designSize},
+        };
+        for (const auto &step : steps) {
+            Harness h;
+            h.open(1);
+            QCOMPARE(h.dialog->skinCombo->count(), 3);
+            QCOMPARE(h.dialog->skinCombo->itemText(0), QStringLiteral("默认"));
+            QCOMPARE(h.dialog->skinCombo->findText(QStringLiteral("夜间")), 1);
+            h.dialog->skinCombo->setCurrentIndex(step.index);
+            h.confirm();
+            QCOMPARE(LearnerOptions::skin(), step.kept);
+            SkinTable chosen;
+            chosen.load();
+            QCOMPARE(chosen.get(QStringLiteral("a.png")), step.file);
+            QCOMPARE(colour(QPalette::Window), step.window);
+            QCOMPARE(QApplication::font().pixelSize(), step.fontSize);
+        }
+        Harness h;
+        h.open(1);
+        QCOMPARE(h.dialog->skinCombo->currentIndex(), 0);
+        QApplication::setPalette(before);
+        QApplication::setFont(fontBefore);
     }
 
     void unknownKindKeepsThePathAndBecomesOne()
