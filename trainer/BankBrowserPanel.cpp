@@ -48,7 +48,7 @@ BankBrowserPanel::BankBrowserPanel(QuestionBank *bank, QWidget *parent)
     answerLabel->setObjectName(QStringLiteral("answerLabel"));
     answerLabel->setTextFormat(Qt::PlainText);
     answerLabel->setGeometry(616, 219, 240, 24);
-    answerLabel->setStyleSheet(QStringLiteral("color: blue; font-size: 16px;"));
+    answerLabel->setStyleSheet(QStringLiteral("color: palette(link); font-size: 16px;"));
     pictureView = new QLabel(this);
     pictureView->setTextFormat(Qt::PlainText);
     pictureView->setObjectName(QStringLiteral("pictureView"));

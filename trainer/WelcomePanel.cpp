@@ -119,7 +119,7 @@ WelcomePanel::WelcomePanel(QWidget *parent, int loadAfterMs)
     QFont big = font(); // the application's, Chinese face first
     big.setPixelSize(21);
     welcomeLabel->setFont(big);
-    welcomeLabel->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    welcomeLabel->setStyleSheet(QStringLiteral("color: palette(link);"));
     if (!upgradeNote().isEmpty()) {
         upgradeLabel = new QLabel(upgradeNote(), this);
         upgradeLabel->setObjectName(QStringLiteral("upgradeLabel"));
