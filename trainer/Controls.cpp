@@ -47,13 +47,6 @@ QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
     return b;
 }
 
-QPushButton *smallButton(QWidget *parent, const char *name, QRect geometry, const QString &text)
-{
-    auto *b = named(new QPushButton(text, parent), name, geometry);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QCheckBox *check(QWidget *parent, const char *name, QPoint at, const QString &text, bool checked)
 {
     auto *c = new QCheckBox(text, parent);

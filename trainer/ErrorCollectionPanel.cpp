@@ -31,6 +31,7 @@ ErrorCollectionPanel::ErrorCollectionPanel(QuestionBank *bank, std::function<con
     sortHint->adjustSize();
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("list"));
+    list->setAccessibleName(QStringLiteral("错题列表"));
     list->setGeometry(19, 59, 529, 345);
     QuestionRows::setUp(list);
 
