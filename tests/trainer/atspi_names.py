@@ -134,6 +134,19 @@ def trainer_window(title="明途学驾", exact=False):
     return None
 
 
+def dialog_failures(env, title, where):
+    """What a screen reader misses in the dialog just opened, and whether Esc closed it."""
+    dialog = wait_for(lambda: trainer_window(title), 20)
+    if dialog is None:
+        return ["%s: no dialog %s" % (where, title)], True
+    time.sleep(1)
+    failures = unnamed(list(walk(dialog)), title)
+    press_escape(env, title)
+    if not wait_for(lambda: trainer_window(title) is None, 20):
+        return failures + ["%s: %s still open after Esc" % (where, title)], False
+    return failures, True
+
+
 def main(folder):
     # The registry must be up before the trainer starts, or the trainer has no one to join.
     pyatspi.Registry.getDesktop(0).childCount
@@ -223,15 +236,9 @@ def main(folder):
             if tile is None or press_index(tile) is None:
                 continue
             tile.queryAction().doAction(press_index(tile))
-            dialog = wait_for(lambda: trainer_window(title), 20)
-            if dialog is None:
-                failures.append("dialog %s: not shown after its tile was pressed" % title)
-                continue
-            time.sleep(1)
-            failures += unnamed(list(walk(dialog)), title)
-            press_escape(env, title)
-            if not wait_for(lambda: trainer_window(title) is None, 20):
-                failures.append("dialog %s: still open after Esc" % title)
+            found, closed = dialog_failures(env, title, "dialog %s" % title)
+            failures += found
+            if not closed:
                 break
     finally:
         trainer.kill()
@@ -300,15 +307,9 @@ def editor_failures(folder, env):
             if not press(window, caption):
                 failures.append("editor: no button %s" % caption)
                 continue
-            dialog = wait_for(lambda: trainer_window(title), 20)
-            if dialog is None:
-                failures.append("editor: no dialog %s after %s" % (title, caption))
-                continue
-            time.sleep(1)
-            failures += unnamed(list(walk(dialog)), title)
-            press_escape(env, title)
-            if not wait_for(lambda: trainer_window(title) is None, 20):
-                failures.append("editor: %s still open after Esc" % title)
+            found, closed = dialog_failures(env, title, "editor, after %s" % caption)
+            failures += found
+            if not closed:
                 break
     finally:
         editor.kill()
