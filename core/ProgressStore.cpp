@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -382,11 +383,13 @@ bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp,
         return false;
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(QStringLiteral("begin")), false;
-    if (!writeAnswer(bank, id, fp, given, right, mode, now(), today().toJulianDay())
+    const qint64 time = now();
+    if (!writeAnswer(bank, id, fp, given, right, mode, time, today().toJulianDay())
         || !exec(QStringLiteral("COMMIT"))) {
         fail(QStringLiteral("answer"));
         return false;
     }
+    tellKept({bank, id, fp, right, time});
     return true;
 }
 
@@ -408,7 +411,28 @@ bool ProgressStore::recordPaper(const QString &bank, const QList<PaperAnswer> &a
         fail(QStringLiteral("paper"));
         return false;
     }
+    for (const PaperAnswer &a : answers)
+        tellKept({bank, a.id, a.fingerprint, a.right, time});
     return true;
+}
+
+int ProgressStore::addAnswerListener(AnswerListener listener)
+{
+    answerListeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void ProgressStore::removeAnswerListener(int token)
+{
+    answerListeners_.erase(std::remove_if(answerListeners_.begin(), answerListeners_.end(),
+                                          [token](const auto &l) { return l.first == token; }),
+                           answerListeners_.end());
+}
+
+void ProgressStore::tellKept(const KeptAnswer &answer) const
+{
+    for (const auto &l : answerListeners_)
+        l.second(answer);
 }
 
 bool ProgressStore::reviseQuestions(const QString &bank, const QList<Revision> &revisions)

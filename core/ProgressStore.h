@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QSqlDatabase;
@@ -119,6 +121,22 @@ public:
                      int seconds, ExamKind kind);
     QList<ExamResult> examResults(const QString &bank = QString());
 
+    // An answer the store has kept (by recordAnswer, or one of a recordPaper's), told after its
+    // commit to each listener, on this thread: a summary kept beside the store follows it there
+    // instead of reading the totals again.
+    struct KeptAnswer
+    {
+        QString bank;
+        int id = 0;
+        QString fingerprint;
+        bool right = false;
+        qint64 time = 0;
+    };
+    using AnswerListener = std::function<void(const KeptAnswer &)>;
+    // Returns the token that removes it.
+    int addAnswerListener(AnswerListener listener);
+    void removeAnswerListener(int token);
+
     // Favourites.
     bool isFavourite(const QString &bank, int id);
     bool setFavourite(const QString &bank, int id, const QString &fingerprint, bool on);
@@ -172,6 +190,9 @@ private:
         FailureReporter reporter_;
     bool tried_ = false;
     bool usable_ = false;
+    std::vector<std::pair<int, AnswerListener>> answerListeners_;
+    int nextListener_ = 0;
+    void tellKept(const KeptAnswer &answer) const;
     std::unique_ptr<QThread> checker_;
     std::unique_ptr<QObject> checkerContext_; // receives the verdict; gone with the store
 };

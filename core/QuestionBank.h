@@ -97,6 +97,8 @@ public:
     Opening open(const QString &path);
     void close();
     QString path() const { return path_; }
+    // The connection's name (a new one at each open), for readers of the same file.
+    QString connectionName() const { return connName_; }
 
     // Statements and the cursor. Statements are the accessor's own texts; values are bound.
     void runQuery(const QString &statement, const QVariantList &values = {});

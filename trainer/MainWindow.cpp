@@ -5,6 +5,7 @@
 
 #include "trainer/SettingsDialog.h"
 #include "core/BankFolder.h"
+#include "core/BankOverview.h"
 #include "trainer/WelcomePanel.h"
 
 #include "trainer/HistoryDialog.h"

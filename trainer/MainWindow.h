@@ -23,6 +23,7 @@
 struct ExamSnapshot;
 
 class BankBrowserPanel;
+class BankOverview;
 class ErrorCollectionPanel;
 class GridView;
 class ImageControl;
@@ -336,6 +337,7 @@ private:
            *commandLineExamTimer = nullptr, *firstModeTimer = nullptr, *repaintTimer = nullptr;
     QLabel *mockProgressLabel = nullptr; // answered and unanswered, under official rules
     std::unique_ptr<ProgressStore> progress;
+    std::unique_ptr<BankOverview> overview_; // what topic practice and the statistics show
     ImageControl *topicTile = nullptr, *reviewTile = nullptr;
     TopicPracticePanel *topicPanel = nullptr; // made when first shown
     QPushButton *favouriteButton = nullptr, *browserFavouriteButton = nullptr, *removeReviewButton = nullptr;

@@ -3,6 +3,7 @@
 #include "trainer/MainWindow.h"
 
 #include "core/Backups.h"
+#include "core/BankOverview.h"
 #include "gui/MessageBox.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/BankRowsModel.h"
@@ -40,6 +41,7 @@ void MainWindow::buildLearningControls()
     progress = std::make_unique<ProgressStore>();
     progress->setFailureReporter(MessageBox::reporter());
     Backups::daily(progress->path()); // before this run writes anything
+    overview_ = std::make_unique<BankOverview>(bank, progress.get());
     recorder_ = std::make_unique<AnswerRecorder>(bank, progress.get());
     recorder_->setFailureReporter(MessageBox::reporter());
     practice_ = std::make_unique<PracticeSession>(recorder_.get());
@@ -134,7 +136,7 @@ void MainWindow::showTopicPractice()
     examClock->stop();
     countdownLabel->hide();
     handInButton->hide();
-    ensureTopicPanel()->refresh(bank, progress.get());
+    ensureTopicPanel()->refresh(*overview_);
     hideAllPanels();
     topicPanel->show();
     showModeBackground(0); // no mode in use
@@ -157,12 +159,9 @@ void MainWindow::startReview()
     if (!bank.connected || !progress)
         return;
     // Only questions still in the bank as they were answered: an edited one starts fresh.
-    QHash<int, QString> current;
-    for (const Question &q : bank.outline())
-        current.insert(q.id, ProgressStore::fingerprint(q.text, q.rightAnswer));
     QList<int> ids;
     for (const auto &[id, fingerprint] : progress->dueQuestions(progressBank())) {
-        if (current.value(id) == fingerprint)
+        if (overview_->isCurrent(id, fingerprint))
             ids.append(id);
     }
     if (ids.isEmpty()) {

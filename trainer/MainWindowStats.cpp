@@ -1,6 +1,7 @@
 // MainWindow: the 学习统计 tile of the top bar and its panel.
 #include "trainer/MainWindow.h"
 
+#include "core/BankOverview.h"
 #include "platform/LearnerOptions.h"
 #include "trainer/ImageControl.h"
 #include "trainer/StatsPanel.h"
@@ -31,7 +32,7 @@ void MainWindow::showStats()
     countdownLabel->hide();
     handInButton->hide();
     ensureStatsPanel()->setSkin(&skin);
-    statsPanel->refresh(bank, progress.get(), sysRecord->paperSize(), LearnerOptions::officialRules());
+    statsPanel->refresh(*overview_, sysRecord->paperSize(), LearnerOptions::officialRules());
     hideAllPanels();
     statsPanel->show();
     showModeBackground(0);

@@ -11,8 +11,8 @@
 
 #include <optional>
 
+class BankOverview;
 class ProgressStore;
-class QuestionBank;
 class SkinTable;
 class QLabel;
 class QPushButton;
@@ -26,8 +26,9 @@ class StatsPanel : public QWidget
 public:
     explicit StatsPanel(QWidget *parent = nullptr);
 
-    // Reads the bank's record again; paperSize and officialRules are the mock exam's settings.
-    void refresh(QuestionBank &bank, ProgressStore *store, int paperSize, bool officialRules);
+    // Shows the bank's record as the summary has it now; paperSize and officialRules are the
+    // mock exam's settings.
+    void refresh(BankOverview &overview, int paperSize, bool officialRules);
     const Readiness::Estimate &estimate() const { return estimate_; }
 
     // The charts take the skin's exam-grid colours (answered cells for the bars and scores,
@@ -54,8 +55,7 @@ private:
     QChartView *examView = nullptr;
     QChartView *dayView = nullptr;
 
-    QuestionBank *bank_ = nullptr;
-    ProgressStore *store_ = nullptr;
+    BankOverview *overview_ = nullptr;
     std::vector<TopicSummary::Group> shownGroups_;
     Readiness::Estimate estimate_;
     struct Colours

@@ -1,4 +1,5 @@
 // Tests of the 学习统计 panel on an empty and a seeded progress store.
+#include "core/BankOverview.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/SkinTable.h"
@@ -70,6 +71,7 @@ struct TaggedBank
     Fixture::ProgramFolder pf;
     QuestionBank bank;
     ProgressStore store;
+    BankOverview overview{bank, &store};
 };
 } // namespace
 
@@ -89,7 +91,7 @@ private slots:
         ProgressStore &store = t.store;
         StatsPanel panel;
         panel.resize(950, 434);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("已做题目：0 / 120")));
         QVERIFY(labelText(panel, "explanationLabel").contains(QStringLiteral("数据还不够")));
         QVERIFY(!panel.estimate().enoughData);
@@ -120,7 +122,7 @@ private slots:
 
         StatsPanel panel;
         panel.resize(950, 434);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(panel.estimate().enoughData);
         QVERIFY(labelText(panel, "readinessLabel").endsWith(QStringLiteral("分")));
         QVERIFY(labelText(panel, "explanationLabel").contains(QStringLiteral("「记分」")));
@@ -164,7 +166,7 @@ private slots:
         QuestionBank &bank = t.bank;
         ProgressStore &store = t.store;
         StatsPanel panel;
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QChart *days = chartOf(panel, "dayChart");
         QCOMPARE(qobject_cast<QBarSeries *>(days->series().first())->barSets().first()->count(), 30);
         auto *axis = qobject_cast<QCategoryAxis *>(days->axes(Qt::Horizontal).first());
@@ -207,7 +209,7 @@ private slots:
         QFETCH(QString, text);
         TaggedBank t;
         StatsPanel panel;
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QChart *c = chartOf(panel, chart.toLatin1().constData());
         QChart plain;
         QFont font, own;
@@ -260,10 +262,10 @@ private slots:
             skin.addLine(QByteArrayLiteral("moni_d3_pen=\"8421504\"")); // grey
         }
         StatsPanel plain;
-        plain.refresh(bank, &store, 100, false);
+        plain.refresh(t.overview, 100, false);
         StatsPanel panel;
         panel.setSkin(&skin);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
 
         const auto barColour = [](StatsPanel &p, const char *chart) {
             auto *bars = qobject_cast<QAbstractBarSeries *>(chartOf(p, chart)->series().first());
