@@ -72,21 +72,55 @@ void BankOverview::bringUpToDate()
         for (size_t i = 0; i < in_.outline.size(); ++i)
             indexOf_.insert(in_.outline[i].id, int(i));
         outlineFrom_ = bankNow;
-        learnerFrom_.reset(); // the totals are matched to the fingerprints read now
+        if (learnerFrom_) { // the totals matched to the fingerprints read now
+            in_.stats = TopicSummary::currentTotals(in_.outline, totals_);
+            groups_.reset();
+        }
     }
 
     const bool storeOpen = store_ && store_->available();
     const Source storeNow{bankNow.path, storeOpen ? store_->connectionName() : QString(),
                           storeOpen ? dataVersion(store_->connectionName()) : -1};
-    if (!learnerFrom_ || !(*learnerFrom_ == storeNow)) {
-        TopicSummary::readLearner(in_, storeOpen ? store_ : nullptr, bankName());
-        learnerFrom_ = storeNow;
+    const bool sameStore = learnerFrom_ && learnerFrom_->path == storeNow.path
+                           && learnerFrom_->connection == storeNow.connection;
+    if (!sameStore || (learnerFrom_->version != storeNow.version && totalsChangedElsewhere())) {
+        readTotals();
         groups_.reset();
-    } else if (storeOpen) {
+    }
+    learnerFrom_ = storeNow;
+    in_.favourites.clear();
+    if (storeOpen) {
         // Favourites are few and change without an answer: read each time.
         const QList<int> favs = store_->favourites(bankName());
         in_.favourites = QSet<int>(favs.begin(), favs.end());
     }
+}
+
+void BankOverview::readTotals()
+{
+    totals_ = store_ && store_->available() ? store_->questionStats(bankName())
+                                            : QHash<int, ProgressStore::QuestionStats>{};
+    in_.stats = TopicSummary::currentTotals(in_.outline, totals_);
+}
+
+bool BankOverview::totalsChangedElsewhere()
+{
+    // Sums the store's other writes leave alone and any answer moves: one more row, one more
+    // answer, another time of the last answer.
+    qint64 rows = totals_.size(), answered = 0, right = 0, last = 0;
+    for (const ProgressStore::QuestionStats &s : totals_) {
+        answered += s.answered;
+        right += s.right;
+        last += s.last;
+    }
+    QSqlQuery q(QSqlDatabase::database(store_->connectionName(), false));
+    q.prepare(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(answered), 0), COALESCE(SUM(correct), 0),"
+                             " COALESCE(SUM(last), 0) FROM question_totals WHERE bank=?"));
+    q.addBindValue(bankName());
+    if (!q.exec() || !q.next())
+        return true;
+    return q.value(0).toLongLong() != rows || q.value(1).toLongLong() != answered || q.value(2).toLongLong() != right
+           || q.value(3).toLongLong() != last;
 }
 
 const TopicSummary::Inputs &BankOverview::inputs()
@@ -105,6 +139,17 @@ std::vector<TopicSummary::Group> BankOverview::groups(const TopicSummary::Filter
     return *groups_;
 }
 
+std::vector<OfficialPaper::Candidate> BankOverview::candidates()
+{
+    bringUpToDate();
+    std::vector<OfficialPaper::Candidate> pool;
+    for (const TopicSummary::QuestionOutline &q : in_.outline) {
+        if (const auto c = OfficialPaper::candidate(q.id, q.kind, q.rightAnswer, q.chapter))
+            pool.push_back(*c);
+    }
+    return pool;
+}
+
 bool BankOverview::isCurrent(int id, const QString &fingerprint)
 {
     bringUpToDate();
@@ -118,25 +163,27 @@ void BankOverview::answerKept(const ProgressStore::KeptAnswer &a)
     // Before the first read there is nothing to keep in step: that read takes the answer.
     if (!outlineFrom_ || !learnerFrom_ || a.bank != ProgressStore::bankName(outlineFrom_->path))
         return;
+    // As the store keeps its totals: the same text adds to them, another one starts them again.
+    ProgressStore::QuestionStats &row = totals_[a.id];
+    if (row.answered == 0 || row.fingerprint != a.fingerprint)
+        row = ProgressStore::QuestionStats{};
+    row.fingerprint = a.fingerprint;
+    ++row.answered;
+    row.right += a.right ? 1 : 0;
+    row.last = a.time;
+    row.history += a.right ? QLatin1Char('1') : QLatin1Char('0');
+
+    // Only the totals of the question as it stands now count.
     const auto index = indexOf_.constFind(a.id);
     if (index == indexOf_.constEnd())
         return; // a question the bank no longer holds has no totals to show
     const TopicSummary::QuestionOutline &q = in_.outline[size_t(*index)];
     const auto before = in_.stats.constFind(a.id);
     const ProgressStore::QuestionStats old = before != in_.stats.constEnd() ? *before : ProgressStore::QuestionStats{};
-
-    // As the store keeps totals: the same text adds to them, another one starts them again. Only
-    // totals of the question as it stands now are kept here.
     std::optional<ProgressStore::QuestionStats> now;
     if (q.fingerprint != 0 && TopicSummary::fingerprintValue(a.fingerprint) == q.fingerprint) {
-        ProgressStore::QuestionStats s = old.answered > 0 ? old : ProgressStore::QuestionStats{};
-        s.fingerprint = a.fingerprint;
-        ++s.answered;
-        s.right += a.right ? 1 : 0;
-        s.last = a.time;
-        s.history += a.right ? QLatin1Char('1') : QLatin1Char('0');
-        now = s;
-        in_.stats.insert(a.id, s);
+        now = row;
+        in_.stats.insert(a.id, row);
     } else {
         in_.stats.remove(a.id);
     }

@@ -1,6 +1,7 @@
 // BankOverview: what 专项练习 and 学习统计 read of the open bank, kept between their opens.
 #pragma once
 
+#include "core/OfficialPaper.h"
 #include "core/TopicSummary.h"
 
 #include <QHash>
@@ -14,10 +15,12 @@ class QuestionBank;
 class ProgressStore;
 
 // The questions' outline is read once (on a worker after the start, when asked to) and the
-// learner's totals once; the answers the store keeps from then on are added as they come.
-// Either is read again only when another connection changed its file (SQLite's data version:
-// the editor's save, another trainer's answers, a restored backup) or the bank or the store was
-// opened anew. A summary read afresh at any moment is the same as the one kept.
+// learner's totals once; the answers the store keeps from then on are added as they come, to a
+// copy of the store's totals of the bank. The outline is read again when another connection
+// changed the bank (SQLite's data version: the editor's save, another trainer's counters) or it
+// was opened anew; the totals when another connection changed them (another program's answers,
+// a restored backup), which a look at their sums tells apart from the store's other writes (the
+// saved state of a running exam). A summary read afresh at any moment is the same as the one kept.
 class BankOverview
 {
 public:
@@ -35,6 +38,8 @@ public:
     // TopicSummary::summarise(inputs(), filter); without a filter, the groups are kept too.
     std::vector<TopicSummary::Group> groups(const TopicSummary::Filter &filter = {});
 
+    // The questions the real exam's paper draws from (OfficialPaper::candidates), from the outline.
+    std::vector<OfficialPaper::Candidate> candidates();
     // Whether fingerprint is that of question id as the bank holds it now.
     bool isCurrent(int id, const QString &fingerprint);
 
@@ -44,6 +49,8 @@ public:
 
 private:
     void bringUpToDate();
+    void readTotals();
+    bool totalsChangedElsewhere();
     void answerKept(const ProgressStore::KeptAnswer &answer);
     qint64 dataVersion(const QString &connection) const;
 
@@ -52,6 +59,8 @@ private:
     int listener_ = 0;
     TopicSummary::Inputs in_;
     QHash<int, int> indexOf_; // ID → position in the outline
+    // Every row of the store's totals of the bank, current or not, as the store has them.
+    QHash<int, ProgressStore::QuestionStats> totals_;
 
     // What each part was read from: the bank's path and connection (the store's connection)
     // and that connection's data version then.

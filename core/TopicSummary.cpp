@@ -108,23 +108,27 @@ std::vector<QuestionOutline> readOutline(const QString &bankPath)
     return out;
 }
 
+QHash<int, ProgressStore::QuestionStats> currentTotals(const std::vector<QuestionOutline> &outline,
+                                                       const QHash<int, ProgressStore::QuestionStats> &all)
+{
+    QHash<int, ProgressStore::QuestionStats> out;
+    out.reserve(all.size());
+    for (const QuestionOutline &q : outline) {
+        // Totals of an edited question no longer count: its fingerprint moved on.
+        const auto found = all.constFind(q.id);
+        if (found != all.constEnd() && q.fingerprint != 0 && q.fingerprint == fingerprintValue(found->fingerprint))
+            out.insert(q.id, *found);
+    }
+    return out;
+}
+
 void readLearner(Inputs &in, ProgressStore *store, const QString &bankName)
 {
     in.stats.clear();
     in.favourites.clear();
     if (!store)
         return;
-    QHash<int, quint64> current;
-    current.reserve(int(in.outline.size()));
-    for (const QuestionOutline &q : in.outline)
-        current.insert(q.id, q.fingerprint);
-    const QHash<int, ProgressStore::QuestionStats> all = store->questionStats(bankName);
-    for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        // Totals of an edited question no longer count: its fingerprint moved on.
-        const auto found = current.constFind(it.key());
-        if (found != current.constEnd() && *found != 0 && *found == fingerprintValue(it->fingerprint))
-            in.stats.insert(it.key(), *it);
-    }
+    in.stats = currentTotals(in.outline, store->questionStats(bankName));
     const QList<int> favs = store->favourites(bankName);
     in.favourites = QSet<int>(favs.begin(), favs.end());
 }

@@ -69,6 +69,9 @@ struct Inputs
 // Every question of the bank file, read on a connection of its own (any thread may call it);
 // empty when the file cannot be read.
 std::vector<QuestionOutline> readOutline(const QString &bankPath);
+// Of the store's totals of a bank, those of the outline's questions as they stand.
+QHash<int, ProgressStore::QuestionStats> currentTotals(const std::vector<QuestionOutline> &outline,
+                                                       const QHash<int, ProgressStore::QuestionStats> &all);
 // The store's totals of the outline's questions as they stand, and the favourites.
 void readLearner(Inputs &in, ProgressStore *store, const QString &bankName);
 // Both, read afresh.

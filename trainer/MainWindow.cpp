@@ -168,6 +168,12 @@ void MainWindow::applySettings(int kind)
     nextTimer->setInterval(sysRecord->nextDelayMs());
 }
 
+void MainWindow::firstQuestionShown()
+{
+    progress->checkInBackground();
+    overview_->readAhead();
+}
+
 void MainWindow::showHistory()
 {
     HistoryDialog dialog(sysRecord.get(), this);

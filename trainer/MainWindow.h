@@ -106,6 +106,9 @@ public:
     // Set once the program must end (no bank could be opened): main() ends with this code.
     std::optional<int> exitCode() const { return exitCode_; }
     void openSettingsDialog(QWidget *parent);
+    // Work the start leaves until the first question is on the screen, done on worker threads:
+    // the learner's store read through, the panels' summary read ahead.
+    void firstQuestionShown();
 
     // --- practice (MainWindowPractice.cpp) ---
     void answer(int value);

@@ -62,11 +62,9 @@ int main(int argc, char **argv)
         if (form.exitCode())
             return *form.exitCode(); // no bank could be opened
         form.show();
-        // The learner's store is read through once the first question is on the screen.
         if (auto *page = form.findChild<QuestionView *>(QStringLiteral("questionView"))) {
-            QObject::connect(
-                page, &QuestionView::rendered, &form, [&form] { form.progressStore()->checkInBackground(); },
-                Qt::SingleShotConnection);
+            QObject::connect(page, &QuestionView::rendered, &form, [&form] { form.firstQuestionShown(); },
+                             Qt::SingleShotConnection);
         }
         form.offerResume();
         const int code = app.exec();

@@ -69,6 +69,14 @@ QStringList shown(BankOverview &overview)
     return lines;
 }
 
+QStringList listed(const std::vector<OfficialPaper::Candidate> &pool)
+{
+    QStringList lines;
+    for (const OfficialPaper::Candidate &c : pool)
+        lines << QStringLiteral("%1 %2 %3").arg(c.id).arg(int(c.kind)).arg(c.chapter);
+    return lines;
+}
+
 } // namespace
 
 class TestBankOverview : public QObject
@@ -172,6 +180,8 @@ private slots:
 
         BankOverview fresh(bank, &store);
         QCOMPARE(shown(kept), shown(fresh));
+        // The real exam's pool as the bank gives it.
+        QCOMPARE(listed(kept.candidates()), listed(OfficialPaper::candidates(bank)));
         // Each change after the first use shows (an answer to another bank does not belong here).
         if (change != QLatin1String("other bank's answer") && change != QLatin1String("edited while read ahead"))
             QVERIFY(shown(kept) != before);
