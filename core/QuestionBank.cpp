@@ -522,6 +522,27 @@ std::vector<int> QuestionBank::orderedIds(int kind, int limit)
     return readIds(statement, {limit});
 }
 
+std::vector<int> QuestionBank::idsAtRanks(const std::vector<int> &ranks)
+{
+    // IDs without gaps (a bank nobody deleted from) give each rank's ID without reading them all.
+    QSqlQuery &q = prepared(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM tiku"));
+    if (!q.exec() || !q.next())
+        throw BankError(q.lastError().text());
+    const qint64 count = q.value(0).toLongLong(), first = q.value(1).toLongLong(), last = q.value(2).toLongLong();
+    q.finish();
+    const bool noGaps = count > 0 && last - first + 1 == count;
+    const std::vector<int> all = noGaps ? std::vector<int>{} : orderedIds(ById, -1);
+    std::vector<int> out;
+    out.reserve(ranks.size());
+    for (const int r : ranks) {
+        if (r < 1 || r > count)
+            out.push_back(0);
+        else
+            out.push_back(noGaps ? int(first + r - 1) : (size_t(r) <= all.size() ? all[size_t(r - 1)] : 0));
+    }
+    return out;
+}
+
 QuestionBank::Batch::Batch(QuestionBank &bank)
     : connection_(bank.connName_)
 {

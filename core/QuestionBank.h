@@ -135,6 +135,8 @@ public:
     // The IDs of the first limit questions in the order of a list kind (ById, MostWrong,
     // LeastAnswered); a negative limit takes them all.
     std::vector<int> orderedIds(int kind, int limit);
+    // The IDs at these ranks (1-based) in ID order; a rank past the last question gives 0.
+    std::vector<int> idsAtRanks(const std::vector<int> &ranks);
 
     // Chapters and topics (table fenlei): a bank without the table reads as untagged.
     struct Tags

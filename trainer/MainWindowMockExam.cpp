@@ -2,12 +2,14 @@
 // 官方考试规则, early fail, time, the saved state a crash leaves).
 #include "trainer/MainWindow.h"
 
+#include "core/BankOverview.h"
 #include "exam/ExamRules.h"
 #include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,7 +22,9 @@ void MainWindow::drawMockPaper()
         mock_->resume(Paper::ofIds(bank, resuming_->ids), *resuming_, sysRecord->examSeconds());
     } else {
         const bool official = LearnerOptions::officialRules();
-        mock_->start(official ? Paper::official(bank, sysRecord->paperSize())
+        // The official mix is drawn from the kept summary: no read of the whole bank at each start.
+        mock_->start(official ? Paper::ofIds(bank, OfficialPaper::draw(overview_->candidates(), sysRecord->paperSize(),
+                                                                       *QRandomGenerator::global()))
                               : Paper::build(bank, QuestionBank::RandomPaper, sysRecord->paperSize()),
                      official, sysRecord->examSeconds());
     }
@@ -36,7 +40,8 @@ void MainWindow::drawMockPaper()
     }
     mockProgressLabel->setVisible(mock_->official());
     showMockProgress();
-    mock_->save();
+    if (resuming_)
+        mock_->save(); // a new paper was saved as it started
 }
 
 bool MainWindow::mockAnswerLocked()

@@ -96,11 +96,14 @@ void MainWindow::startMockExam()
     commandLineExamTimer->stop();
     showQuestion(0);
     lastMode = Mode::MockExam;
-    // For a moment the grid shows where in the bank the paper's questions come from.
+    // For a moment the grid shows where in the bank the paper's questions come from: the cells
+    // are drawn first and shown together.
+    const GridPainter::MarkOf marks = gridMarks();
     for (int n = 1; n <= bankTotal; ++n)
-        drawGrid(n, GridPainter::BankCell);
+        grid->painter().draw(n, GridPainter::BankCell, paper().count(), marks);
     for (int i = 1; i <= paper().count(); ++i)
-        drawGrid(paper().item(i).id, GridPainter::BankDrawn);
+        grid->painter().draw(paper().item(i).id, GridPainter::BankDrawn, paper().count(), marks);
+    grid->flush();
     showModeBackground(4);
     commandLineExamTimer->start();
 }
@@ -138,7 +141,7 @@ void MainWindow::commandLineExamDue()
 GridPainter::MarkOf MainWindow::gridMarks()
 {
     return [this](int n) {
-        const ListEntry &e = paper().item(n);
+        const ListEntry &e = paper().peek(n);
         if (e.given == 0)
             return GridPainter::Mark::None;
         if (answerMode == AnswerMode::MockExam)
