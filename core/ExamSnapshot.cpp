@@ -2,6 +2,7 @@
 #include "core/ExamSnapshot.h"
 
 #include "core/QuestionBank.h"
+#include "core/StoreLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -76,6 +78,8 @@ bool ExamSnapshotStore::open()
     if (ready_)
         return true;
     QDir().mkpath(QFileInfo(path_).path());
+    // Whoever opens the store first looks at the log beside it; the progress store tells of it.
+    StoreLog::setAsideStranger(path_);
     QSqlDatabase db = QSqlDatabase::contains(connection_)
                           ? QSqlDatabase::database(connection_, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
@@ -129,14 +133,18 @@ std::optional<ExamSnapshot> ExamSnapshotStore::load(const QString &exam, QString
     s.bank = q.value(1).toString();
     const auto ids = split(q.value(2).toString());
     const auto answers = split(q.value(3).toString());
-    s.current = q.value(4).toInt();
-    s.secondsUsed = q.value(5).toInt();
+    // Read wide: a value beyond int must fail the checks below, not wrap into them.
+    const qlonglong current = q.value(4).toLongLong();
+    const qlonglong secondsUsed = q.value(5).toLongLong();
+    s.current = int(std::clamp<qlonglong>(current, 0, INT_MAX));
+    s.secondsUsed = int(std::clamp<qlonglong>(secondsUsed, -1, INT_MAX));
     s.official = q.value(6).toInt() != 0;
     s.savedAt = q.value(7).toLongLong();
     q.finish();
     const bool readable = ids && answers && !ids->empty() && ids->size() == answers->size()
-                          && ids->size() <= size_t(QuestionBank::MaxPaper) && s.secondsUsed >= 0 && s.current >= 1
-                          && s.current <= int(ids->size()) && !s.bank.isEmpty();
+                          && ids->size() <= size_t(QuestionBank::MaxPaper) && secondsUsed >= 0
+                          && secondsUsed <= INT_MAX && current >= 1 && current <= qlonglong(ids->size())
+                          && !s.bank.isEmpty();
     if (!readable) {
         if (damaged)
             *damaged = QStringLiteral("上次的考试记录已损坏，无法继续。");

@@ -2,6 +2,7 @@
 #include "core/OfficialPaper.h"
 
 #include "core/Answer.h"
+#include "core/BankGuard.h"
 #include "core/QuestionBank.h"
 
 #include <QRandomGenerator>
@@ -125,7 +126,8 @@ std::vector<Candidate> candidates(QuestionBank &bank)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(bank.path());
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
+        // Its own connection reads the bank as the accessor's does: nothing of the bank's runs.
+        if (db.open() && BankGuard::harden(db)) {
             QSqlQuery q(db);
             const bool chapters = q.exec(QStringLiteral("SELECT t.ID, t.daanleixing, t.ti_daan, f.zhangjie FROM tiku t "
                                                         "LEFT JOIN fenlei f ON f.ID = t.ID ORDER BY t.ID"));

@@ -2,6 +2,7 @@
 #include "core/OpenedBank.h"
 
 #include "core/BankFolder.h"
+#include "core/BankGuard.h"
 #include "core/SysRecord.h"
 
 #include <QAtomicInt>
@@ -36,7 +37,8 @@ QString muluOf(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
+        // A downloaded file: read as the accessor reads a bank, and not at all if it holds code.
+        if (db.open() && BankGuard::harden(db) && BankGuard::foreignCode(db).isEmpty()) {
             QSqlQuery q(db);
             q.prepare(QStringLiteral("SELECT str_value FROM jiegou WHERE str_name=?"));
             q.addBindValue(QStringLiteral("mulu"));

@@ -3,7 +3,7 @@
 
 #include "core/Backups.h"
 #include "core/DamagedFile.h"
-
+#include "core/StoreLog.h"
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
@@ -44,6 +44,84 @@ QString unwritableText(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// The layout this program writes, stamped as the store's user_version. A store of a newer
+// program keeps its stamp: it is used as long as it holds the tables below.
+constexpr int Layout = 1;
+
+// The tables the store's statements read and write: their columns, and the key that their
+// upserts name. A store where one is missing, is a view, or adds a column a row cannot leave
+// out is of another shape.
+struct TableShape
+{
+    QString name;
+    QStringList columns;
+    QStringList key;
+};
+const QList<TableShape> &tableShapes()
+{
+    static const QList<TableShape> shapes = {
+        {QStringLiteral("answers"),
+         {QStringLiteral("id"), QStringLiteral("time"), QStringLiteral("bank"), QStringLiteral("question"),
+          QStringLiteral("fingerprint"), QStringLiteral("given"), QStringLiteral("correct"), QStringLiteral("mode")},
+         {QStringLiteral("id")}},
+        // history may still be missing: addHistories() adds it.
+        {QStringLiteral("question_totals"),
+         {QStringLiteral("bank"), QStringLiteral("question"), QStringLiteral("fingerprint"), QStringLiteral("answered"),
+          QStringLiteral("correct"), QStringLiteral("last")},
+         {QStringLiteral("bank"), QStringLiteral("question")}},
+        {QStringLiteral("favourites"),
+         {QStringLiteral("bank"), QStringLiteral("question"), QStringLiteral("fingerprint"), QStringLiteral("time")},
+         {QStringLiteral("bank"), QStringLiteral("question")}},
+        {QStringLiteral("review"),
+         {QStringLiteral("bank"), QStringLiteral("question"), QStringLiteral("fingerprint"), QStringLiteral("box"),
+          QStringLiteral("due"), QStringLiteral("since"), QStringLiteral("mastered")},
+         {QStringLiteral("bank"), QStringLiteral("question")}},
+        {QStringLiteral("exam_results"),
+         {QStringLiteral("id"), QStringLiteral("time"), QStringLiteral("bank"), QStringLiteral("size"),
+          QStringLiteral("score"), QStringLiteral("seconds"), QStringLiteral("kind")},
+         {QStringLiteral("id")}},
+    };
+    return shapes;
+}
+
+// Why the store is not of our shape, in a few words; empty when it is (or holds none of it yet).
+QString shapeProblem(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    for (const TableShape &shape : tableShapes()) {
+        if (!q.exec(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = '%1'").arg(shape.name)))
+            return shape.name;
+        if (!q.next())
+            continue; // made at open
+        if (q.value(0).toString() != QLatin1String("table"))
+            return QStringLiteral("%1不是表").arg(shape.name);
+        if (!q.exec(
+                QStringLiteral("SELECT name, \"notnull\", dflt_value, pk FROM pragma_table_info('%1')").arg(shape.name)))
+            return shape.name;
+        QStringList have, key;
+        QString extra;
+        while (q.next()) {
+            const QString column = q.value(0).toString();
+            have << column;
+            if (q.value(3).toInt() > 0)
+                key << column;
+            const bool mayBeLeftOut = !q.value(1).toBool() || !q.value(2).isNull() || q.value(3).toInt() > 0;
+            if (!shape.columns.contains(column) && column != QLatin1String("history") && !mayBeLeftOut)
+                extra = column;
+        }
+        for (const QString &column : shape.columns) {
+            if (!have.contains(column))
+                return QStringLiteral("%1缺少%2列").arg(shape.name, column);
+        }
+        if (!extra.isEmpty())
+            return QStringLiteral("%1多了%2列").arg(shape.name, extra);
+        if (key != shape.key)
+            return QStringLiteral("%1的主键不对").arg(shape.name);
+    }
+    return QString();
+}
+
 } // namespace
 
 ProgressStore::ProgressStore(const QString &path)
@@ -55,6 +133,10 @@ ProgressStore::~ProgressStore()
     if (checker_)
         checker_->wait();
     checkerContext_.reset();
+    // Leave no log behind at a clean exit, even while another connection keeps the file open:
+    // a log found at the next start then only ever comes from a crash.
+    if (usable_)
+        QSqlQuery(QSqlDatabase::database(connName_, false)).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     closeConnection();
 }
 
@@ -134,35 +216,44 @@ void ProgressStore::report(const QString &message) const
 }
 
 // Moves the file and its WAL companions aside under one name.
-void ProgressStore::setAsideDamaged()
+void ProgressStore::setAsideDamaged(const QString &why, bool mayRestore)
 {
     closeConnection();
     const QString kept = DamagedFile::setAside(path_, {QStringLiteral("-wal"), QStringLiteral("-shm")});
-    const QString keptName =
-        QDir::toNativeSeparators(QFileInfo(kept.isEmpty() ? DamagedFile::asideName(path_) : kept).fileName());
+    const QString keptName = QDir::toNativeSeparators(
+        QFileInfo(kept.isEmpty() ? DamagedFile::asideName(path_) : kept).fileName());
+    const QString what = why.isEmpty() ? QStringLiteral("学习记录文件已损坏，无法读取。")
+                                       : QStringLiteral("学习记录文件的格式不对（%1），无法使用。").arg(why);
     // The newest good backup takes the damaged file's place rather than an empty store.
-    const std::optional<Backups::Copy> good = Backups::newestGood(path_);
+    const std::optional<Backups::Copy> good = mayRestore ? Backups::newestGood(path_) : std::nullopt;
     if (good && Backups::restoreInto(path_, *good).ok()) {
-        report(QStringLiteral("学习记录文件已损坏，无法读取。\n原文件已保留为“%1”，已从%2的备份恢复学习记录。")
-                   .arg(keptName, good->made.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        report(what
+               + QStringLiteral("\n原文件已保留为“%1”，已从%2的备份恢复学习记录。")
+                     .arg(keptName, good->made.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         return;
     }
-    report(QStringLiteral("学习记录文件已损坏，无法读取。\n原文件已保留为“%1”，"
-                          "已新建一份空的学习记录。")
-               .arg(keptName));
+    report(what + QStringLiteral("\n原文件已保留为“%1”，已新建一份空的学习记录。").arg(keptName));
 }
 
 bool ProgressStore::open()
 {
     const QFileInfo info(path_);
-        if (!QDir().mkpath(info.absolutePath()) || info.isDir()) {
+    if (!QDir().mkpath(info.absolutePath()) || info.isDir()) {
         report(unwritableText(path_));
         return false;
     }
+    StoreLog::setAsideStranger(path_);
+    const QString strangerLog = StoreLog::takeUntold(path_);
+    if (!strangerLog.isEmpty())
+        report(QStringLiteral("学习记录旁有一份不属于它的日志文件（也许是恢复备份时留下的），没有采用。\n"
+                              "这份日志已保留为“%1”。")
+                   .arg(QFileInfo(strangerLog).fileName()));
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A damaged store gives way to its newest backup; should that be unusable too, to a new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
         connName_ = QStringLiteral("progress_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
         enum { Good, Damaged, Unusable } verdict = Good;
+        QString wrongShape;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
             db.setDatabaseName(info.absoluteFilePath());
@@ -177,13 +268,15 @@ bool ProgressStore::open()
                 QSqlQuery probe(db);
                 if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
                     verdict = isDamageError(probe.lastError()) ? Damaged : Unusable;
+                else if (!(wrongShape = shapeProblem(db)).isEmpty())
+                    verdict = Damaged; // set aside as a damaged one, under its own words
             }
         }
         // A table that cannot be set up may be damaged inside: only then is the whole file read here.
         if (verdict == Good && !createTables())
             verdict = checkFile(info.absoluteFilePath()) == Health::Damaged ? Damaged : Unusable;
-        if (verdict == Damaged && attempt == 0) {
-            setAsideDamaged();
+        if (verdict == Damaged && attempt < 2) {
+            setAsideDamaged(wrongShape, attempt == 0);
             continue;
         }
         if (verdict != Good) {
@@ -315,6 +408,17 @@ bool ProgressStore::createTables()
         exec(QStringLiteral("ROLLBACK"));
         return false;
     }
+    QSqlQuery version(db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    const int stamped = version.value(0).toInt();
+    version.finish();
+    if (stamped < Layout && !version.exec(QStringLiteral("PRAGMA user_version=%1").arg(Layout))) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
     return exec(QStringLiteral("COMMIT"));
 }
 
@@ -358,9 +462,11 @@ bool ProgressStore::addHistories()
             found->history += q.value(3).toInt() ? QLatin1Char('1') : QLatin1Char('0');
     }
     for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
-        // The totals count from the question's last edit: its latest answers to this text.
+        // The totals count from the question's last edit: its latest answers to this text. A log
+        // that lacks them (trimmed by another tool) leaves what it holds, never a NULL.
+        const QString history = it->history.right(it->answered);
         if (!exec(QStringLiteral("UPDATE question_totals SET history=? WHERE bank=? AND question=?"),
-                  {it->history.right(it->answered), it.key().first, it.key().second}))
+                  {history.isNull() ? QStringLiteral("") : history, it.key().first, it.key().second}))
             return false;
     }
     return true;
@@ -372,7 +478,7 @@ void ProgressStore::fail(const QString &)
     if (!usable_)
         return;
     usable_ = false;
-        exec(QStringLiteral("ROLLBACK"));
+    exec(QStringLiteral("ROLLBACK"));
     closeConnection();
     report(unwritableText(path_));
 }

@@ -180,7 +180,9 @@ private:
     bool writeExam(const QString &bank, int size, int score, int seconds, ExamKind kind, qint64 time);
         void fail(const QString &what);
     void report(const QString &message) const;
-    void setAsideDamaged();
+    // Sets the file aside and says so: damaged, or (why not empty) of another shape. Its newest
+    // good backup, if any and mayRestore, takes its place.
+    void setAsideDamaged(const QString &why = QString(), bool mayRestore = true);
     void closeConnection();
     void replaceDamaged();
 

@@ -1,10 +1,12 @@
 // The bank accessor over SQLite.
 #include "core/QuestionBank.h"
 
+#include "core/BankGuard.h"
 #include "platform/AppConfig.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,13 +22,40 @@ BankError::BankError(const QString &message, int sqliteCode)
     , sqliteCode_(sqliteCode)
 {}
 
+namespace {
+Q_LOGGING_CATEGORY(bankLog, "mingtu.bank")
+
+// SQLite's codes for a file that no longer is what was opened: an I/O error, a damaged page, not
+// a database any more, or (extended code) moved or replaced by another file.
+bool meansChanged(int code)
+{
+    const int primary = code & 0xff;
+    return primary == 10 || primary == 11 || primary == 26 || code == 1032;
+}
+} // namespace
+
+BankError BankError::fromSql(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    qCWarning(bankLog) << "SQLite" << code << error.text();
+    BankError e(QString(), code);
+    return BankError(QStringLiteral("题库出错：") + e.reason(), code);
+}
+
 QString BankError::message() const
 {
     return QString::fromUtf8(what());
 }
 
+bool BankError::fileChanged() const
+{
+    return meansChanged(sqliteCode_);
+}
+
 QString BankError::reason() const
 {
+    if (sqliteCode_ == 1032) // SQLITE_READONLY_DBMOVED
+        return QStringLiteral("题库文件在使用中被替换了");
     switch (sqliteCode_ & 0xff) {                                                 // the primary result code
     case 8: return QStringLiteral("题库文件是只读的");                            // SQLITE_READONLY
     case 13: return QStringLiteral("磁盘已满");                                   // SQLITE_FULL
@@ -35,6 +64,9 @@ QString BankError::reason() const
     case 14: return QStringLiteral("题库所在的文件夹无法写入（只读或没有权限）"); // SQLITE_CANTOPEN
     case 10: return QStringLiteral("读写磁盘出错");                               // SQLITE_IOERR
     case 11: return QStringLiteral("题库文件已损坏");                             // SQLITE_CORRUPT
+    case 9: return QStringLiteral("题库的一项操作太久，已被中止");                // SQLITE_INTERRUPT
+    case 26: return QStringLiteral("题库文件已不是题库");                         // SQLITE_NOTADB
+    case 1: return QStringLiteral("题库的格式不对");                              // SQLITE_ERROR
     default: return QStringLiteral("题库无法写入");
     }
 }
@@ -44,6 +76,19 @@ const QString QuestionBank::FallbackBank = QStringLiteral("mingtudata/小车.stk
 namespace {
 
 QAtomicInt connectionSerial;
+
+// SQLite's unix file layer opens no file whose full path is longer than this (in bytes).
+constexpr int MaxPathBytes = 512;
+
+QString fileNameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString changedText(const QString &path)
+{
+    return QStringLiteral("题库“%1”在使用中被改动、截断或替换，已停止使用。").arg(fileNameOf(path));
+}
 
 const QString selectAllRows = QStringLiteral("SELECT tiku.* FROM tiku;");
 
@@ -82,6 +127,14 @@ void QuestionBank::openInto(const QString &path, Opening &opening)
         const QFileInfo info(path);
         if (!info.isFile())
             throw BankError(QStringLiteral("题库文件不存在：") + path);
+        if (info.absoluteFilePath().toUtf8().size() >= MaxPathBytes) {
+            // Nothing under this folder can open, the fallback neither: say what to do, once.
+            opening.failures << Failure{QStringLiteral("题库文件的路径太长（超过 %1 字节），无法打开：\n%2\n"
+                                                       "请把程序文件夹放到路径短一些的地方。")
+                                            .arg(MaxPathBytes - 1)
+                                            .arg(info.absoluteFilePath())};
+            return;
+        }
 
         connName_ = QStringLiteral("m_sql_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
@@ -96,11 +149,12 @@ void QuestionBank::openInto(const QString &path, Opening &opening)
             opening.failures << Failure{QStringLiteral("出错ERROR代码：15\r\nconn->Connected")};
             return;
         }
-        // The check below and the first lists read a large bank whole: read through a mapping of
-        // the file, with pages kept for the connection (default 2 MB), rather than one system
-        // read per page (a 20 000-question bank: 90 ms of reads at start instead of 15). Memory
-        // is taken only as pages are read; writes still go through SQLite's journal.
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        if (!BankGuard::harden(db))
+            throw BankError(QStringLiteral("题库连接无法设置"));
+        // Pages come by system reads, never through a mapping of the file: a bank cut short or
+        // copied over while mapped ends the process (SIGBUS) at the next read. The check below
+        // and the first lists read a large bank whole, so its pages stay cached (32 MB).
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=0"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-32768"));
         const QStringList tables = db.tables();
         const auto has = [&tables](const QString &name) {
@@ -110,7 +164,7 @@ void QuestionBank::openInto(const QString &path, Opening &opening)
         if (!has(QStringLiteral("tiku")) || !has(QStringLiteral("jiegou")))
             throw BankError(QStringLiteral("不是题库文件：") + path);
 
-        probeReadable(db);
+        probeReadable(db, info.fileName());
 
         connected = true;
         path_ = path;
@@ -118,6 +172,16 @@ void QuestionBank::openInto(const QString &path, Opening &opening)
         // Rows are read once, in order: no cached copy of every value for scrolling back.
         query_->setForwardOnly(true);
         opening.opened = true;
+    } catch (const BankRefusal &refusal) {
+        close();
+        ++openFailures;
+        const qsizetype told = opening.failures.size();
+        opening.failures << Failure{refusal.message()};
+        if (path == FallbackBank)
+            return;
+        openInto(FallbackBank, opening);
+        if (opening.opened)
+            opening.failures[told].message += QStringLiteral("\n已改用程序自带的题库。");
     } catch (const BankError &) {
         close();
         ++openFailures;
@@ -127,26 +191,103 @@ void QuestionBank::openInto(const QString &path, Opening &opening)
     }
 }
 
-void QuestionBank::probeReadable(const QSqlDatabase &db)
+QuestionBank::Opening QuestionBank::openFallbackAfterChange()
+{
+    Opening opening;
+    const QString changed = changedPath_.isEmpty() ? path_ : changedPath_;
+    opening.failures << Failure{changedText(changed)};
+    ++openFailures;
+    openInto(FallbackBank, opening);
+    if (opening.opened && changed != FallbackBank)
+        opening.failures.first().message += QStringLiteral("\n已改用程序自带的题库。");
+    return opening;
+}
+
+void QuestionBank::checkContent(const QSqlDatabase &db, const QString &name)
+{
+    // A bank is a file people download: it may hold no code that would run on our statements.
+    const QStringList code = BankGuard::foreignCode(db);
+    if (!code.isEmpty())
+        throw BankRefusal(
+            QStringLiteral("题库“%1”含有本程序以外的%2，为了安全没有打开。").arg(name, code.join(QStringLiteral("、"))));
+
+    // Every column the programs read, so no statement fails later for want of one.
+    static const QList<QPair<QString, QStringList>> wanted = {
+        {QStringLiteral("tiku"),
+         {QStringLiteral("ID"), QStringLiteral("ti_neirong"), QStringLiteral("ti_daan"), QStringLiteral("daanleixing"),
+          QStringLiteral("img"), QStringLiteral("jiexi"), QStringLiteral("dui"), QStringLiteral("cuo"),
+          QStringLiteral("gong")}},
+        {QStringLiteral("jiegou"), {QStringLiteral("str_name"), QStringLiteral("str_value")}},
+    };
+    QStringList missing;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    for (const auto &[table, columns] : wanted) {
+        if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+            throw BankError::fromSql(q.lastError());
+        QStringList have;
+        while (q.next())
+            have << q.value(0).toString().toLower();
+        for (const QString &c : columns) {
+            if (!have.contains(c.toLower()))
+                missing << table + QLatin1Char('.') + c;
+        }
+    }
+    if (!missing.isEmpty())
+        throw BankRefusal(
+            QStringLiteral("题库“%1”缺少必需的列（%2），无法使用。").arg(name, missing.join(QStringLiteral("、"))));
+
+    // The programs hold IDs as int, and 0 as "no question".
+    // Each bound by its own subquery, so SQLite reads one end of the index for it, not every row.
+    if (!q.exec(QStringLiteral("SELECT low, high, typeof(low), typeof(high) FROM "
+                               "(SELECT (SELECT MIN(ID) FROM tiku) AS low, (SELECT MAX(ID) FROM tiku) AS high)"))
+        || !q.next())
+        throw BankError::fromSql(q.lastError());
+    if (!q.value(0).isNull()) {
+        const bool integers = q.value(2).toString() == QLatin1String("integer")
+                              && q.value(3).toString() == QLatin1String("integer");
+        const qlonglong low = q.value(0).toLongLong(), high = q.value(1).toLongLong();
+        if (!integers || low < 1 || high > INT_MAX)
+            throw BankRefusal(QStringLiteral("题库“%1”的题目ID超出范围（%2），无法使用；ID须是1到%3之间的整数。")
+                                  .arg(name, q.value(!integers || low >= 1 ? 1 : 0).toString())
+                                  .arg(INT_MAX));
+    }
+    q.finish();
+
+    // An older trainer kept the search index by triggers inside the bank; on this connection they
+    // cannot run, so they go (the accessor keeps the index itself). A bank that cannot be
+    // written keeps them: nothing then writes its questions anyway.
+    const QStringList oldTriggers = BankGuard::ownOldTriggers(db);
+    if (!oldTriggers.isEmpty() && q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        bool dropped = true;
+        for (const QString &trigger : oldTriggers)
+            dropped = dropped && q.exec(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger));
+        q.exec(dropped ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    }
+}
+
+void QuestionBank::probeReadable(const QSqlDatabase &db, const QString &name)
 {
     // A bank that opens but fails when read (a damaged page, a key table of another shape)
     // must fail here, where the fallback takes over, not in the middle of a window's work.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
-        throw BankError(q.lastError().text());
+        throw BankError::fromSql(q.lastError());
     if (q.value(0).toString() != QLatin1String("ok"))
         throw BankError(QStringLiteral("题库文件已损坏：") + q.value(0).toString());
     q.finish();
+    checkContent(db, name);
     if (!q.exec(QStringLiteral("SELECT str_name, str_value FROM jiegou")))
-        throw BankError(q.lastError().text());
+        throw BankError::fromSql(q.lastError());
     while (q.next()) {}
     q.finish();
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM tiku")) || !q.next())
-        throw BankError(q.lastError().text());
+        throw BankError::fromSql(q.lastError());
 }
 
 void QuestionBank::close()
 {
+    changedPath_.clear();
     rows_.clear();
     cursor_ = 0;
     preparedText_.clear();
@@ -166,8 +307,28 @@ void QuestionBank::close()
 
 void QuestionBank::requireConnection() const
 {
+    if (!changedPath_.isEmpty()) {
+        BankError changed(changedText(changedPath_), 11);
+        changed.alreadyTold_ = bool(changeHandler_);
+        throw changed;
+    }
     if (!connected || !query_)
         throw BankError(QStringLiteral("题库没有打开"));
+}
+
+void QuestionBank::fail(const QSqlError &error)
+{
+    BankError e = BankError::fromSql(error);
+    if (!e.fileChanged() || !changedPath_.isEmpty() || !connected)
+        throw e;
+    // Nothing more is read from or written to this file; the window is told once.
+    changedPath_ = path_;
+    connected = false;
+    BankError changed(changedText(changedPath_), e.sqliteCode());
+    changed.alreadyTold_ = bool(changeHandler_);
+    if (changeHandler_)
+        changeHandler_();
+    throw changed;
 }
 
 QSqlQuery &QuestionBank::prepared(const QString &statement)
@@ -177,7 +338,7 @@ QSqlQuery &QuestionBank::prepared(const QString &statement)
         query_->finish();
         preparedText_.clear();
         if (!query_->prepare(statement))
-            throw BankError(query_->lastError().text());
+            fail(query_->lastError());
         preparedText_ = statement;
     }
     return *query_;
@@ -189,7 +350,7 @@ void QuestionBank::execute(const QString &statement, const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec())
-        throw BankError(q.lastError().text(), q.lastError().nativeErrorCode().toInt());
+        fail(q.lastError());
 }
 
 // --- statements and the cursor --------------------------------------------------------
@@ -267,7 +428,7 @@ int QuestionBank::countRows()
 {
     QSqlQuery &q = prepared(QStringLiteral("SELECT COUNT(*) FROM tiku;"));
     if (!q.exec() || !q.next())
-        throw BankError(q.lastError().text());
+        fail(q.lastError());
     const int n = q.value(0).toInt();
     q.finish();
     rows_.clear();
@@ -387,28 +548,22 @@ bool QuestionBank::ensureWordIndex()
     wordIndex_ = 0;
     QSqlDatabase db = QSqlDatabase::database(connName_, false);
     // A bank made by another tool has no index, or one out of step with tiku: (re)build it.
-    // Triggers keep it in step afterwards; the counters' updates never touch it.
-    const QStringList build = {
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS tiku_fts USING fts5(ti_neirong, tokenize='trigram')"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tiku_fts_insert AFTER INSERT ON tiku BEGIN "
-                       "INSERT INTO tiku_fts(rowid, ti_neirong) VALUES (new.ID, new.ti_neirong); END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tiku_fts_delete AFTER DELETE ON tiku BEGIN "
-                       "DELETE FROM tiku_fts WHERE rowid = old.ID; END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tiku_fts_update AFTER UPDATE OF ID, ti_neirong ON tiku BEGIN "
-                       "DELETE FROM tiku_fts WHERE rowid = old.ID; "
-                       "INSERT INTO tiku_fts(rowid, ti_neirong) VALUES (new.ID, new.ti_neirong); END"),
-    };
+    // The accessor's own edits keep it in step afterwards (a bank's triggers never run); the
+    // counters' updates never touch it. Another tool's edits show in the count, the last ID or
+    // the texts' total length.
     const QString inStep = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM tiku) = (SELECT COUNT(*) FROM tiku_fts) "
-        "AND (SELECT COALESCE(MAX(ID), 0) FROM tiku) = (SELECT COALESCE(MAX(rowid), 0) FROM tiku_fts)");
+        "AND (SELECT COALESCE(MAX(ID), 0) FROM tiku) = (SELECT COALESCE(MAX(rowid), 0) FROM tiku_fts) "
+        "AND (SELECT TOTAL(length(ti_neirong)) FROM tiku) = (SELECT TOTAL(length(ti_neirong)) FROM tiku_fts)");
     try {
         if (!db.transaction())
             return false;
-        for (const QString &statement : build)
-            execute(statement, {});
+        execute(
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS tiku_fts USING fts5(ti_neirong, tokenize='trigram')"),
+            {});
         QSqlQuery &q = prepared(inStep);
         if (!q.exec() || !q.next())
-            throw BankError(q.lastError().text());
+            throw BankError::fromSql(q.lastError());
         const bool same = q.value(0).toBool();
         q.finish();
         if (!same) {
@@ -416,7 +571,7 @@ bool QuestionBank::ensureWordIndex()
             execute(QStringLiteral("INSERT INTO tiku_fts(rowid, ti_neirong) SELECT ID, ti_neirong FROM tiku"), {});
         }
         if (!db.commit())
-            throw BankError(db.lastError().text());
+            throw BankError::fromSql(db.lastError());
     } catch (const BankError &) {
         // No FTS5 in this SQLite, or a bank that cannot be written: searches scan.
         query_->finish();
@@ -441,7 +596,7 @@ QString QuestionBank::getKey(const QString &name)
     QSqlQuery &q = prepared(QStringLiteral("SELECT str_value FROM jiegou WHERE str_name=?"));
     q.bindValue(0, name);
     if (!q.exec())
-        throw BankError(q.lastError().text());
+        fail(q.lastError());
     const QString value = q.next() ? q.value(0).toString() : QString();
     q.finish();
     return value;
@@ -563,7 +718,7 @@ void QuestionBank::Batch::commit()
         return; // no transaction began: every write was already committed by itself
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.commit())
-        throw BankError(db.lastError().text());
+        throw BankError::fromSql(db.lastError());
     open_ = false;
 }
 
@@ -607,10 +762,26 @@ QString QuestionBank::insertRow()
             {row.text, row.rightAnswer, row.kind, row.picture, row.explanation});
     QSqlQuery &q = prepared(QStringLiteral("SELECT ID  FROM tiku WHERE (ID = (SELECT MAX(ID)\t FROM tiku))"));
     if (!q.exec())
-        throw BankError(q.lastError().text());
+        fail(q.lastError());
     const QString id = q.next() ? q.value(0).toString() : QString();
     q.finish();
+    syncWordIndex(id.toInt(), &row.text);
     return id;
+}
+
+void QuestionBank::syncWordIndex(int id, const QString *text)
+{
+    // A bank without the index yet gets it whole at its first search.
+    QSqlQuery &q = prepared(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'tiku_fts'"));
+    if (!q.exec() || !q.next())
+        fail(q.lastError());
+    const bool indexed = q.value(0).toInt() > 0;
+    q.finish();
+    if (!indexed)
+        return;
+    execute(QStringLiteral("DELETE FROM tiku_fts WHERE rowid = ?"), {id});
+    if (text)
+        execute(QStringLiteral("INSERT INTO tiku_fts(rowid, ti_neirong) VALUES (?, ?)"), {id, *text});
 }
 
 QString QuestionBank::addQuestion(int kind, const QString &text, int answer, const QString &picture,
@@ -629,6 +800,8 @@ void QuestionBank::updateRow(const QString &idText)
     execute(QStringLiteral("update `tiku` set `ti_neirong`=?,  \t\t  `ti_daan`=?,\t\t  "
                            "`daanleixing`=?,\t\t  `img`=?,`jiexi`=?  where ID=?"),
             {row.text, row.rightAnswer, row.kind, row.picture, row.explanation, parseId(idText)});
+    if (query_->numRowsAffected() > 0) // no row of that ID: nothing for the index either
+        syncWordIndex(parseId(idText), &row.text);
 }
 
 void QuestionBank::changeQuestion(const QString &idText, int kind, const QString &text, int answer,
@@ -645,6 +818,7 @@ void QuestionBank::changeQuestion(const QString &idText, int kind, const QString
 void QuestionBank::deleteRow(const QString &idText)
 {
     execute(QStringLiteral("delete from tiku where ID=?"), {parseId(idText)});
+    syncWordIndex(parseId(idText), nullptr);
 }
 
 void QuestionBank::runTransaction(const std::function<void()> &work)
@@ -657,14 +831,14 @@ void QuestionBank::runTransaction(const std::function<void()> &work)
     // Its own statement object, so the accessor's prepared statement stays as it is.
     QSqlQuery control(QSqlDatabase::database(connName_, false));
     if (!control.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw BankError(control.lastError().text());
+        fail(control.lastError());
     inTransaction_ = true;
     try {
         work();
         if (query_)
             query_->finish();
         if (!control.exec(QStringLiteral("COMMIT")))
-            throw BankError(control.lastError().text());
+            fail(control.lastError());
         inTransaction_ = false;
     } catch (...) {
         inTransaction_ = false;

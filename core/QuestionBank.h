@@ -13,19 +13,38 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
-// A statement that failed, or an operation on a bank that is not open.
+// A statement that failed, or an operation on a bank that is not open. Its message is in the
+// learner's words; SQLite's own text goes to the log only.
 class BankError : public std::runtime_error
 {
 public:
     explicit BankError(const QString &message, int sqliteCode = 0);
+    // A statement SQLite refused, in words for the learner.
+    static BankError fromSql(const QSqlError &error);
     QString message() const;
     // Why a write failed, in words for the learner ("题库文件是只读的" ...).
     QString reason() const;
+    int sqliteCode() const { return sqliteCode_; }
+    // The file was cut short, replaced or damaged while it was open.
+    bool fileChanged() const;
+    // The bank's change handler has been told of it (and shows it): nobody else need.
+    bool alreadyTold() const { return alreadyTold_; }
 
 private:
+    friend class QuestionBank;
     int sqliteCode_ = 0;
+    bool alreadyTold_ = false;
+};
+
+// A bank that opens but is refused for what it holds (columns missing, code of its own, IDs
+// beyond int): its message says why.
+class BankRefusal : public BankError
+{
+public:
+    using BankError::BankError;
 };
 
 // The current row of the accessor: the columns of tiku by their role (ID, daanleixing, ti_neirong,
@@ -100,6 +119,13 @@ public:
     // The connection's name (a new one at each open), for readers of the same file.
     QString connectionName() const { return connName_; }
 
+    // Told once when the open bank's file changes under it (cut short, replaced, damaged): the
+    // statement that found it fails with fileChanged(), as does every later one, and the bank
+    // reads as closed. The handler decides when to call openFallbackAfterChange().
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+    // Opens the fallback bank after a change; its failures start with the one message about it.
+    Opening openFallbackAfterChange();
+
     // Statements and the cursor. Statements are the accessor's own texts; values are bound.
     void runQuery(const QString &statement, const QVariantList &values = {});
     void readRow();
@@ -173,7 +199,10 @@ public:
 private:
     void openInto(const QString &path, Opening &opening);
     void requireConnection() const;
-    void probeReadable(const QSqlDatabase &db);
+    void probeReadable(const QSqlDatabase &db, const QString &name);
+    void checkContent(const QSqlDatabase &db, const QString &name);
+    [[noreturn]] void fail(const QSqlError &error);
+    void syncWordIndex(int id, const QString *text);
     QSqlQuery &prepared(const QString &statement);
     void execute(const QString &statement, const QVariantList &values);
     std::vector<int> readIds(const QString &statement, const QVariantList &values = {});
@@ -181,6 +210,8 @@ private:
     bool ensureWordIndex();
 
     FailureReporter reporter_;
+    std::function<void()> changeHandler_;
+    QString changedPath_; // the file that changed under the connection, until the next open
     QString connName_;
     QString path_;
     std::unique_ptr<QSqlQuery> query_;

@@ -1,6 +1,7 @@
 // TopicSummary: grouping a bank's questions by chapter and topic with the learner's counts.
 #include "core/TopicSummary.h"
 
+#include "core/BankGuard.h"
 #include "core/QuestionBank.h"
 #include "core/Topics.h"
 
@@ -72,7 +73,8 @@ std::vector<QuestionOutline> readOutline(const QString &bankPath)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QFileInfo(bankPath).absoluteFilePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
+        // Read as the accessor reads it: nothing of the bank's own runs.
+        if (db.open() && BankGuard::harden(db)) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             // One read in one statement: the outline is the file as one commit left it. A bank

@@ -7,6 +7,7 @@
 #include "editor/Password.h"
 #include "editor/Named.h"
 #include "editor/Pictures.h"
+#include "gui/Application.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 
@@ -242,7 +243,7 @@ bool BankInfoDialog::write()
         MessageBox::information(e.message());
         return false;
     } catch (const std::exception &e) {
-        MessageBox::information(QString::fromUtf8(e.what()));
+        MessageBox::information(Application::failureText(e));
         return false;
     }
     return true;

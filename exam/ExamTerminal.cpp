@@ -285,6 +285,16 @@ void ExamTerminal::showEvent(QShowEvent *event)
 void ExamTerminal::firstShow()
 {
     bank_.setFailureReporter(MessageBox::reporter(this));
+    bank_.setChangeHandler([this] {
+        QTimer::singleShot(0, this, [this] {
+            const QuestionBank::Opening opening = bank_.openFallbackAfterChange();
+            MessageBox::show(opening.failures, this);
+            if (opening.gaveUp)
+                done(QDialog::Rejected);
+            else
+                startExam();
+        });
+    });
     const QuestionBank::Opening opening = bank_.open(sys_ ? sys_->bankPath() : QString());
     if (opening.gaveUp)
         loginTimer->stop(); // no login over the messages of an exam that cannot start

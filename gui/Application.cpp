@@ -1,8 +1,8 @@
 // Application with the standard error box.
 #include "gui/Application.h"
 
+#include "core/QuestionBank.h"
 #include "gui/MessageBox.h"
-
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -25,6 +25,8 @@ Application::Application(int &argc, char **argv)
 }
 
 Application::~Application() = default;
+
+const QString Application::UnexpectedFailure = QStringLiteral("程序出错，这一步没有完成。");
 
 QFont Application::withChineseFace(QFont font)
 {
@@ -57,14 +59,25 @@ void Application::addWebEngineSwitches()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+QString Application::failureText(const std::exception &e)
+{
+    // A bank's words are the learner's; anything else is the library's English, kept for the log.
+    if (const auto *bankError = dynamic_cast<const BankError *>(&e))
+        return bankError->alreadyTold() ? QString() : bankError->message();
+    qWarning("%s", e.what());
+    return UnexpectedFailure;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-        } catch (const std::exception &e) {
-        MessageBox::information(QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        const QString text = failureText(e);
+        if (!text.isEmpty())
+            MessageBox::information(text);
     } catch (...) {
-        MessageBox::information(QString());
+        MessageBox::information(UnexpectedFailure);
     }
     return false;
 }

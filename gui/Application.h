@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <exception>
+
 class QTranslator;
 
 class Application : public QApplication
@@ -29,6 +31,11 @@ public:
     // launched from that zygote. Scripts run without the optimising compiler (about 2 MB): the
     // pages run a few lines of ours.
     static void addWebEngineSwitches();
+
+    // What the learner is shown of an error no handler caught: a bank's own message (nothing when
+    // the bank has told of it already), otherwise UnexpectedFailure; never a library's English.
+    static QString failureText(const std::exception &e);
+    static const QString UnexpectedFailure;
 
 private:
     QTranslator *qtTexts_ = nullptr;

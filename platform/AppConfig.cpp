@@ -1,7 +1,12 @@
 // Reading mingtudata/config.ini.
 #include "platform/AppConfig.h"
 
+#include "platform/Gbk.h"
+
+#include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 
 namespace {
 bool loaded = false;
@@ -10,7 +15,23 @@ AppConfig stored;
 
 AppConfig AppConfig::load()
 {
-    QSettings ini(QStringLiteral("mingtudata/config.ini"), QSettings::IniFormat);
+    const QString path = QStringLiteral("mingtudata/config.ini");
+    // Edited with a Chinese Windows editor the file comes back as GBK, like the skin: what is
+    // not UTF-8 is read as GBK (Qt reads INI files as UTF-8 only, so it gets a UTF-8 copy).
+    QTemporaryFile utf8Copy;
+    QString readFrom = path;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (utf8.hasError() && utf8Copy.open()) {
+            utf8Copy.write(Gbk::decode(bytes).toUtf8());
+            utf8Copy.close();
+            readFrom = utf8Copy.fileName();
+        }
+    }
+    QSettings ini(readFrom, QSettings::IniFormat);
     AppConfig c;
     c.supportLine = ini.value(QStringLiteral("support"),
                               QStringLiteral("如仍无法解决，请联系明途学驾：support@mingtuxuejia.com"))

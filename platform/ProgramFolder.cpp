@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -98,6 +98,7 @@ QByteArray sha1Of(const QString &path)
 bool copyNew(const QString &source, const QString &dest)
 {
     const QString part = dest + PartSuffix;
+    QFile::remove(part); // a link in the part's place goes, not what it points at
     if (!QDir().mkpath(QFileInfo(dest).absolutePath()) || !QFile::copy(source, part)) {
         QFile::remove(part);
         return false;
@@ -141,11 +142,44 @@ Kind kindOf(const QString &relative)
     return Kind::Program;
 }
 
+// A path of the environment that a QString names back to the same bytes.
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// The first link under root on the way to path that leads out of root (or nowhere); empty when
+// every step stays inside. Steps not made yet are made by us, as folders.
+QString linkOut(const QString &root, const QString &path)
+{
+    const QString inside = QFileInfo(root).canonicalFilePath();
+    QString step = root;
+    for (const QString &name : QDir(root).relativeFilePath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        step += QLatin1Char('/') + name;
+        const QFileInfo info(step);
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (target.isEmpty() || (target != inside && !target.startsWith(inside + QLatin1Char('/'))))
+                return step;
+        } else if (!info.exists()) {
+            break;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QString userFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/明途学驾");
+    // As the XDG rule says, a relative XDG_DATA_HOME is ignored; so is one that is not UTF-8,
+    // which no folder name here could stand for.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    if (dataHome.startsWith('/') && isUtf8(dataHome))
+        return QDir::cleanPath(QString::fromUtf8(dataHome)) + QStringLiteral("/明途学驾");
+    return QDir::homePath() + QStringLiteral("/.local/share/明途学驾");
 }
 
 bool isShared(const QString &programDir)
@@ -166,6 +200,14 @@ bool fill(const QString &from, const QString &to, QString *error, const FailureR
                        QDirIterator::Subdirectories);
     while (parts.hasNext())
         QFile::remove(parts.next());
+    // Nothing is written through a link that leads out of the user's folder: the fill stops
+    // at the first file that would be, naming the link.
+    const auto leadsOut = [&to, error](const QString &dest) {
+        const QString link = linkOut(to, dest);
+        if (!link.isEmpty())
+            *error = link;
+        return !link.isEmpty();
+    };
 
     // The installed data files, and a stamp of them: any change of one changes the stamp.
     // The times come from stat itself: QFileInfo's pass through local time, and an ordinary start
@@ -201,7 +243,11 @@ bool fill(const QString &from, const QString &to, QString *error, const FailureR
         const QString targetRoot = target.absolutePath() + QLatin1Char('/');
         for (const QString &relative : files) {
             const QString dest = targetRoot + relative;
-            if (::access(QFile::encodeName(dest).constData(), F_OK) != 0 && !copyNew(source.filePath(relative), dest)) {
+            if (::access(QFile::encodeName(dest).constData(), F_OK) == 0)
+                continue;
+            if (leadsOut(dest))
+                return false;
+            if (!copyNew(source.filePath(relative), dest)) {
                 *error = dest;
                 return false;
             }
@@ -210,6 +256,8 @@ bool fill(const QString &from, const QString &to, QString *error, const FailureR
     }
 
     // A first start, an upgrade, or a folder filled before the record was kept.
+    if (leadsOut(recordPath) || leadsOut(target.filePath(Progress)))
+        return false;
     const Record old = readRecord(recordPath);
     Record now;
     now.note = old.note;
@@ -225,6 +273,8 @@ bool fill(const QString &from, const QString &to, QString *error, const FailureR
         const QString dest = target.filePath(relative);
         const QByteArray sha = sha1Of(installed);
         now.taken.insert(relative, sha);
+        if (leadsOut(dest))
+            return false;
         if (!QFileInfo::exists(dest)) {
             if (!copyNew(installed, dest)) {
                 *error = dest;
@@ -289,11 +339,22 @@ bool enter(const QString &programDir, Failure *why, const FailureReporter &repor
     if (!isShared(programDir))
         return QDir::setCurrent(programDir);
     const QString folder = userFolder();
+    if (folder.contains(QChar::ReplacementCharacter)) {
+        // The home folder's name is not UTF-8: what it would make here is another folder.
+        why->message = QStringLiteral("无法确定你的数据文件夹：主文件夹的名字含有无法识别的字符。\n%1").arg(folder);
+        return false;
+    }
     QString failed;
     if (!fill(programDir, folder, &failed, report) || !QDir::setCurrent(folder)) {
         if (failed.isEmpty())
             failed = folder;
-        why->message = QStringLiteral("无法建立或写入你的数据文件夹：\n%1\n请检查磁盘空间和文件夹权限。").arg(failed);
+        if (QFileInfo(failed).isSymLink())
+            why->message = QStringLiteral("你的数据文件夹里的“%1”是指向文件夹以外的链接，程序不会往里写入。\n"
+                                          "请删除这个链接后再启动。")
+                               .arg(failed);
+        else
+            why->message =
+                QStringLiteral("无法建立或写入你的数据文件夹：\n%1\n请检查磁盘空间和文件夹权限。").arg(failed);
         return false;
     }
     return true;

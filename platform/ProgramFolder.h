@@ -14,7 +14,8 @@ inline constexpr char MarkerName[] = ".mingtu-shared";
 // In the user's folder: what it last took from the installed one (a stamp of the installed
 // files, the SHA-1 of each as it was taken, and the note of a bank update not shown yet).
 inline constexpr char RecordName[] = "mingtudata/shipped.sha1";
-// The user's working folder under $XDG_DATA_HOME (default ~/.local/share).
+// The user's working folder under $XDG_DATA_HOME (~/.local/share when it is unset, relative or
+// not UTF-8).
 QString userFolder();
 
 bool isShared(const QString &programDir);
@@ -28,7 +29,8 @@ bool isShared(const QString &programDir);
 // - every other file (templates, page scripts, pictures, the skin) is replaced when it differs.
 // Files only the user has (their own banks, the progress store) are never touched. Each file
 // arrives whole (copied aside, then renamed); a failed merge leaves the copy as it was and is
-// tried again at the next start. False with *error naming a file that could not be written.
+// tried again at the next start. False with *error naming a file that could not be written, or
+// the link inside `to` that leads out of it, through which nothing is ever written.
 // `report` is told of the progress store's failures (a damaged one set aside, one that cannot be
 // written) while the merges keep it in step.
 bool fill(const QString &from, const QString &to, QString *error, const FailureReporter &report = {});

@@ -18,6 +18,8 @@ bool AnswerRecorder::write(const std::function<void()> &work)
         work();
         return true;
     } catch (const BankError &error) {
+        if (error.alreadyTold())
+            return false; // the bank changed under the window, which is telling of it
         if (!warned_ && reporter_) {
             warned_ = true;
             reporter_(Failure{

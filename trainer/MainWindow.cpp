@@ -67,6 +67,8 @@ MainWindow::MainWindow(QWidget *parent)
     MessageBox::show(startFailures);
     mock_ = std::make_unique<ExamSession>(ExamSession::Kind::Mock, recorder_.get(), sysRecord.get());
     bank.setFailureReporter(MessageBox::reporter());
+    // Told from inside the statement that met the change: the fallback waits until it unwinds.
+    bank.setChangeHandler([this] { QTimer::singleShot(0, this, &MainWindow::fallBackAfterChange); });
     // Without a bank the window still opens, with an empty list, so the settings stay reachable.
     if (openBank())
         bankTotal = bank.countRows();
@@ -100,8 +102,20 @@ void MainWindow::reloadBankBadge()
         bankAuthorLabel->clear();
         return;
     }
-    // A missing logo is reported and the window goes on without it.
-    loadPicture(bankLogo, BankFolder::picturePath(bank.getFolder(), bank.getLogo()));
+    // A missing logo is reported and the window goes on without it; a logo the bank names
+    // outside its picture folder is refused, by its name.
+    const QString folder = bank.getFolder(), logo = bank.getLogo();
+    const QString logoPath = BankFolder::picturePath(folder, logo);
+    if (!logoPath.isEmpty()) {
+        loadPicture(bankLogo, logoPath);
+    } else {
+        bankLogo->clearPicture(); // and without a name there is nothing to say
+        if (!logo.isEmpty() && BankFolder::folderOf(folder).isEmpty())
+            MessageBox::information(
+                QStringLiteral("题库的图片文件夹“%1”不在程序文件夹里，题库图标“%2”没有显示。").arg(folder, logo));
+        else if (!logo.isEmpty())
+            MessageBox::information(QStringLiteral("题库图标“%1”不在题库的图片文件夹里，没有显示。").arg(logo));
+    }
     bankAuthorLabel->setText(bank.getAuthor());
     refreshLearning();
     bankAuthorLabel->adjustSize();
@@ -149,6 +163,19 @@ bool MainWindow::openBank()
     if (opening.gaveUp)
         endProgram(0);
     return bool(opening);
+}
+
+void MainWindow::fallBackAfterChange()
+{
+    const QuestionBank::Opening opening = bank.openFallbackAfterChange();
+    MessageBox::show(opening.failures);
+    if (opening.gaveUp) {
+        endProgram(0);
+        return;
+    }
+    bankTotal = opening ? bank.countRows() : 0;
+    reloadBankBadge();
+    restartMode();
 }
 
 void MainWindow::endProgram(int code)

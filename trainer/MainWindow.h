@@ -228,6 +228,8 @@ private:
     void initialise();
     // Opens the bank of the settings and tells its failures; a third failure ends the program.
     bool openBank();
+    // The bank changed under the window: the fallback, its message, and the mode afresh on it.
+    void fallBackAfterChange();
     void endProgram(int code);
     std::optional<int> exitCode_;
     void keyReleased(int vk);

@@ -114,6 +114,8 @@ int nestingDepth(const QString &html)
 }
 } // namespace
 
+const QString QuestionView::TooLongText = QStringLiteral("这道题的内容太长，无法显示。");
+
 QString QuestionView::shallow(const QString &html)
 {
     if (html.isNull() || nestingDepth(html) <= MaxDepth)
@@ -126,8 +128,9 @@ void QuestionView::render(const QString &html, const QString &picture)
 {
     if (loading_)
         return;
-    // The values travel as JSON data, never as script text.
-    const QString text = shallow(html);
+    // The values travel as JSON data, never as script text. A text far longer than any real
+    // question (a few hundred characters) would lay out for minutes or show blank: it is named.
+    const QString text = html.size() > MaxTextLength ? TooLongText : shallow(html);
     const QJsonArray args{picture, text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text)};
     const QString data = QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
     const QString script =

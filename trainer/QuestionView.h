@@ -32,6 +32,9 @@ public:
     // nests two or three levels) would hang the page's renderer, so it comes as its text only.
     static constexpr int MaxDepth = 64;
     static QString shallow(const QString &html);
+    // Question HTML longer than this shows TooLongText in its place.
+    static constexpr int MaxTextLength = 200000;
+    static const QString TooLongText;
 
     // The bank's picture folder, relative to the program folder: the one place besides the
     // template's folder the page may read. A folder outside the program folder is ignored.

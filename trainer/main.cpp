@@ -70,9 +70,11 @@ int main(int argc, char **argv)
         const int code = app.exec();
         return form.exitCode().value_or(code);
     } catch (const std::exception &e) {
-        MessageBox::information(QString::fromUtf8(e.what()));
+        const QString text = Application::failureText(e);
+        if (!text.isEmpty())
+            MessageBox::information(text);
     } catch (...) {
-        MessageBox::information(QString());
+        MessageBox::information(Application::UnexpectedFailure);
     }
     return 1;
 }

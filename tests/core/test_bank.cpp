@@ -5,7 +5,12 @@
 #include "tests/support/Fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QSet>
 #include <QTest>
@@ -59,8 +64,7 @@ private slots:
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("not sqlite") << QByteArray("这不是题库\n");
         QTest::newRow("sqlite without tables") << QByteArray("sqlite-empty");
-        // Banks that open but fail when read.
-        QTest::newRow("keys without values") << QByteArray("keys-without-values");
+        // A bank that opens but fails when read.
         QTest::newRow("damaged page") << QByteArray("damaged-page");
         // clang-format on
     }
@@ -73,10 +77,6 @@ private slots:
         if (content == "sqlite-empty") {
             Fixture::makeBank(path, {});
             Fixture::exec(path, QStringLiteral("DROP TABLE jiegou"));
-        } else if (content == "keys-without-values") {
-            Fixture::makeBank(path, numbered(2));
-            Fixture::exec(path, QStringLiteral("DROP TABLE jiegou"));
-            Fixture::exec(path, QStringLiteral("CREATE TABLE jiegou (str_name TEXT)"));
         } else if (content == "damaged-page") {
             Fixture::makeBank(path, numbered(1000));
             const int pageSize = Fixture::scalar(path, QStringLiteral("PRAGMA page_size")).toInt();
@@ -122,6 +122,267 @@ private slots:
         const QuestionBank::Opening again = bank.open(QuestionBank::FallbackBank);
         QVERIFY(again.gaveUp);
         QVERIFY(again.failures.isEmpty());
+    }
+
+    // A bank that opens but holds what the programs cannot use or must not run is refused at
+    // open, in one message that says why, and the fallback takes over; nothing of it runs.
+    void refusedBankFallsBackWithItsReason_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("why");
+        const QString recreateTiku = QStringLiteral(
+            "ALTER TABLE tiku RENAME TO old;"
+            "CREATE TABLE tiku (ti_neirong TEXT, ti_daan INTEGER, daanleixing INTEGER, img TEXT, jiexi TEXT,"
+            " dui INTEGER DEFAULT 0, cuo INTEGER DEFAULT 0, gong INTEGER DEFAULT 0);"
+            "INSERT INTO tiku SELECT ti_neirong, ti_daan, daanleixing, img, jiexi, dui, cuo, gong FROM old;"
+            "DROP TABLE old");
+        const QString columns = QStringLiteral("缺少必需的列（%1），无法使用。");
+        const QString code = QStringLiteral("含有本程序以外的%1，为了安全没有打开。");
+        const QString ids = QStringLiteral("的题目ID超出范围（%1），无法使用；ID须是1到2147483647之间的整数。");
+        // clang-format off
+        QTest::newRow("tiku without ID") << recreateTiku.split(QLatin1Char(';')) << columns.arg("tiku.ID");
+        QTest::newRow("tiku without dui") << QStringList{"ALTER TABLE tiku DROP COLUMN dui"} << columns.arg("tiku.dui");
+        QTest::newRow("keys without values") << QStringList{"DROP TABLE jiegou", "CREATE TABLE jiegou (str_name TEXT)"}
+                                             << columns.arg("jiegou.str_value");
+        QTest::newRow("endless trigger on the counters")
+            << QStringList{"CREATE TRIGGER slow AFTER UPDATE OF dui, cuo ON tiku BEGIN SELECT COUNT(*) FROM "
+                           "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c); END"}
+            << code.arg("触发器“slow”");
+        QTest::newRow("trigger taking memory")
+            << QStringList{"CREATE TRIGGER big AFTER UPDATE ON tiku BEGIN SELECT randomblob(1000000000); END"}
+            << code.arg("触发器“big”");
+        QTest::newRow("trigger rewriting the picture folder")
+            << QStringList{"CREATE TRIGGER moved AFTER UPDATE ON tiku BEGIN "
+                           "UPDATE jiegou SET str_value = '/etc' WHERE str_name = 'mulu'; END",
+                           "CREATE VIEW everything AS SELECT * FROM tiku"}
+            << code.arg("触发器“moved”、视图“everything”");
+        QTest::newRow("a search trigger of another text")
+            << QStringList{"CREATE TRIGGER tiku_fts_insert AFTER INSERT ON tiku BEGIN UPDATE tiku SET ti_daan = 1; END"}
+            << code.arg("触发器“tiku_fts_insert”");
+        QTest::newRow("a virtual table") << QStringList{"CREATE VIRTUAL TABLE notes USING fts5(x)"}
+                                         << code.arg("虚拟表“notes”");
+        QTest::newRow("search index with settings")
+            << QStringList{"CREATE VIRTUAL TABLE tiku_fts USING fts5(ti_neirong, tokenize='trigram')",
+                           "INSERT INTO tiku_fts(tiku_fts, rank) VALUES ('rank', 'bm25(10.0)')"}
+            << code.arg("虚拟表“tiku_fts”");
+        QTest::newRow("ID above int") << QStringList{"INSERT INTO tiku (ID, ti_neirong) VALUES (2147483648, 'x')"}
+                                      << ids.arg("2147483648");
+        QTest::newRow("ID zero") << QStringList{"INSERT INTO tiku (ID, ti_neirong) VALUES (0, 'x')"} << ids.arg("0");
+        // clang-format on
+    }
+    void refusedBankFallsBackWithItsReason()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, why);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QuestionBank::FallbackBank, numbered(3));
+        const QString path = QStringLiteral("下载的.stk");
+        Fixture::makeBank(path, numbered(5));
+        for (const QString &change : changes)
+            Fixture::exec(path, change);
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QuestionBank bank;
+        const QuestionBank::Opening opening = bank.open(path);
+        QVERIFY(opening);
+        QCOMPARE(bank.path(), QuestionBank::FallbackBank);
+        QCOMPARE(bank.countRows(), 3);
+        QCOMPARE(opening.failures.size(), 1);
+        QCOMPARE(opening.failures.first().message,
+                 QStringLiteral("题库“下载的.stk”") + why + QStringLiteral("\n已改用程序自带的题库。"));
+        QCOMPARE(bank.openFailures, 1);
+        bank.close();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before); // nothing of it ran, nothing was written
+    }
+
+    // The search triggers an older trainer kept in a bank are ours: the bank opens, they go,
+    // and the accessor keeps the index in step itself (they could not run on its connection).
+    void oldSearchTriggersGiveWayToTheAccessor()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(5));
+        for (const char *statement :
+             {"CREATE VIRTUAL TABLE tiku_fts USING fts5(ti_neirong, tokenize='trigram')",
+              "INSERT INTO tiku_fts(rowid, ti_neirong) SELECT ID, ti_neirong FROM tiku",
+              "CREATE TRIGGER IF NOT EXISTS tiku_fts_insert AFTER INSERT ON tiku BEGIN "
+              "INSERT INTO tiku_fts(rowid, ti_neirong) VALUES (new.ID, new.ti_neirong); END",
+              "CREATE TRIGGER IF NOT EXISTS tiku_fts_delete AFTER DELETE ON tiku BEGIN "
+              "DELETE FROM tiku_fts WHERE rowid = old.ID; END",
+              "CREATE TRIGGER IF NOT EXISTS tiku_fts_update AFTER UPDATE OF ID, ti_neirong ON tiku BEGIN "
+              "DELETE FROM tiku_fts WHERE rowid = old.ID; "
+              "INSERT INTO tiku_fts(rowid, ti_neirong) VALUES (new.ID, new.ti_neirong); END"})
+            Fixture::exec(QStringLiteral("b.stk"), QString::fromUtf8(statement));
+        QuestionBank bank;
+        const QuestionBank::Opening opening = bank.open(QStringLiteral("b.stk"));
+        QVERIFY(opening);
+        QVERIFY(opening.failures.isEmpty());
+        QCOMPARE(bank.path(), QStringLiteral("b.stk"));
+        const int added = bank.addQuestion(2, QStringLiteral("隧道内禁止超车"), 5, QString(), QString()).toInt();
+        bank.changeQuestion(QStringLiteral("2"), 2, QStringLiteral("隧道口减速"), 5, QString(), QString());
+        QCOMPARE(bank.searchIds(QStringLiteral("隧道")), (std::vector<int>{2, added}));
+        QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"),
+                                 QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'"))
+                     .toInt(),
+                 0);
+    }
+
+    // The connection runs no statement without end and lets none rewrite the schema: a bank
+    // that still found a way to either fails that statement, the window goes on.
+    void connectionBoundsWhatAStatementMayDo_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("code");
+        // clang-format off
+        QTest::newRow("a billion steps") << QStringList{
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 100000000) "
+            "SELECT COUNT(*) FROM c"} << 9; // SQLITE_INTERRUPT
+        QTest::newRow("schema write") << QStringList{"PRAGMA writable_schema=ON",
+            "UPDATE sqlite_schema SET sql = 'CREATE TABLE tiku(x)' WHERE name = 'tiku'"} << 1;
+        // clang-format on
+    }
+    void connectionBoundsWhatAStatementMayDo()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, code);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(20));
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        const QString last = statements.takeLast();
+        for (const QString &statement : statements)
+            bank.runQuery(statement);
+        try {
+            bank.runQuery(last);
+            QFAIL("the statement ran");
+        } catch (const BankError &e) {
+            QCOMPARE(e.sqliteCode() & 0xff, code);
+            QVERIFY(!e.message().contains(QLatin1String("sqlite"), Qt::CaseInsensitive));
+        }
+        // The bank is as it was, and the next statement runs.
+        QCOMPARE(bank.countRows(), 20);
+        QCOMPARE(bank.fetchById(20).row.id, 20);
+    }
+
+    // A bank cut short, or replaced by another file, while open: the statement that meets it
+    // fails as a change (never a crash, never a write into the hole), the window's handler is
+    // told once, every later call fails the same way, and the fallback opens with one message.
+    void bankChangedWhileOpenFallsBack_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("change");
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("overwritten by half of another bank") << "overwritten";
+        QTest::newRow("replaced by another file") << "replaced";
+        // clang-format on
+    }
+    void bankChangedWhileOpenFallsBack()
+    {
+        QFETCH(QString, change);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QuestionBank::FallbackBank, numbered(3));
+        const QString path = QStringLiteral("b.stk");
+        QList<SampleQuestion> qs = numbered(3000);
+        Fixture::makeBank(path, qs);
+        QList<SampleQuestion> others = numbered(3000);
+        for (SampleQuestion &q : others)
+            q.text += QStringLiteral("（另一个题库）");
+        Fixture::makeBank(QStringLiteral("other.stk"), others);
+
+        QuestionBank bank;
+        int told = 0;
+        bank.setChangeHandler([&told] { ++told; });
+        QVERIFY(bank.open(path));
+        QCOMPARE(bank.fetchById(3000).row.id, 3000);
+        qint64 sizeAfter = 0;
+        if (change == QLatin1String("cut short")) {
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        } else if (change == QLatin1String("overwritten")) {
+            QFile from(QStringLiteral("other.stk"));
+            QVERIFY(from.open(QIODevice::ReadOnly));
+            QFile to(path);
+            QVERIFY(to.open(QIODevice::WriteOnly | QIODevice::Truncate)); // the same file, as cp writes it
+            to.write(from.read(from.size() / 2));
+        } else {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::copy(QStringLiteral("other.stk"), path));
+        }
+        sizeAfter = QFileInfo(path).size();
+
+        bool failed = false;
+        try {
+            bank.selectAll(); // whatever the cache still holds, or the change
+            QCOMPARE(int(bank.row.id), 1);
+            bank.countAnswer(3000, QuestionBank::Counter::Right);
+        } catch (const BankError &e) {
+            failed = true;
+            QVERIFY(e.fileChanged());
+            QVERIFY(e.alreadyTold());
+            QCOMPARE(e.message(), QStringLiteral("题库“b.stk”在使用中被改动、截断或替换，已停止使用。"));
+        }
+        QVERIFY(failed);
+        QCOMPARE(told, 1);
+        QVERIFY(!bank.connected);
+        QVERIFY_THROWS_EXCEPTION(BankError, bank.countRows());
+        QCOMPARE(told, 1);
+        QCOMPARE(QFileInfo(path).size(), sizeAfter);
+
+        const QuestionBank::Opening opening = bank.openFallbackAfterChange();
+        QVERIFY(opening);
+        QCOMPARE(bank.path(), QuestionBank::FallbackBank);
+        QCOMPARE(bank.countRows(), 3);
+        QCOMPARE(opening.failures.size(), 1);
+        QCOMPARE(opening.failures.first().message,
+                 QStringLiteral("题库“b.stk”在使用中被改动、截断或替换，已停止使用。\n已改用程序自带的题库。"));
+    }
+
+    // Another program cuts the bank short while one of its statements runs: the rows come from
+    // what was read already, or the statement fails; the process never dies of the missing pages.
+    void fileCutShortUnderARunningStatement()
+    {
+        Fixture::ProgramFolder pf;
+        const QString path = QStringLiteral("b.stk");
+        Fixture::makeBank(path, numbered(3000));
+        QuestionBank bank;
+        QVERIFY(bank.open(path));
+        const QStringList names = QSqlDatabase::connectionNames();
+        const auto name = std::find_if(names.begin(), names.end(),
+                                       [](const QString &n) { return n.startsWith(QLatin1String("m_sql_")); });
+        QVERIFY(name != names.end());
+        QSqlQuery q(QSqlDatabase::database(*name, false));
+        q.setForwardOnly(true);
+        QVERIFY(q.exec(QStringLiteral("SELECT ID, ti_neirong FROM tiku ORDER BY ID")));
+        QVERIFY(q.next());
+        QVERIFY(QFile::resize(path, 8192));
+        int rows = 1;
+        while (q.next())
+            ++rows;
+        QVERIFY(rows == 3000 || q.lastError().nativeErrorCode().toInt() != 0);
+    }
+
+    // SQLite opens no file whose full path is longer than it allows: the message says so.
+    void pathTooLongIsNamed()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(3));
+        QString folder = pf.path();
+        while (folder.toUtf8().size() < 600)
+            folder += QStringLiteral("/一个很长的文件夹名字一个很长的文件夹名字");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/b.stk");
+        QVERIFY(QFile::rename(QStringLiteral("b.stk"), path));
+        QuestionBank bank;
+        const QuestionBank::Opening opening = bank.open(path);
+        QVERIFY(!opening);
+        QCOMPARE(opening.failures.size(), 1);
+        QCOMPARE(
+            opening.failures.first().message,
+            QStringLiteral("题库文件的路径太长（超过 511 字节），无法打开：\n%1\n请把程序文件夹放到路径短一些的地方。")
+                .arg(path));
     }
 
     void countersCountTheirColumnAndTheTotal()
@@ -229,13 +490,19 @@ private slots:
         QCOMPARE(bank.searchIds(QStringLiteral("ABS")), std::vector<int>{});
         QVERIFY(allAgree());
 
-        // Another tool that changed tiku without the index's triggers: put right at the next open.
+        // Another tool that changed tiku behind the index: put right at the next open, whether
+        // it added a row or only edited a text.
         bank.close();
-        Fixture::exec(QStringLiteral("b.stk"), QStringLiteral("DROP TRIGGER tiku_fts_insert"));
         Fixture::exec(QStringLiteral("b.stk"),
                       QStringLiteral("INSERT INTO tiku (ti_neirong) VALUES ('高速公路的匝道')"));
         QVERIFY(bank.open(QStringLiteral("b.stk")));
         QCOMPARE(bank.searchIds(QStringLiteral("高速公路")), (std::vector<int>{added, added + 1}));
+        QVERIFY(allAgree());
+        bank.close();
+        Fixture::exec(QStringLiteral("b.stk"),
+                      QStringLiteral("UPDATE tiku SET ti_neirong = '高速公路上的大雾' WHERE ID = 1"));
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        QCOMPARE(bank.searchIds(QStringLiteral("高速公路")), (std::vector<int>{1, added, added + 1}));
         QVERIFY(allAgree());
     }
 

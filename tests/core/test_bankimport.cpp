@@ -365,8 +365,14 @@ void TestBankImport::importIsOneTransaction()
     QStringList second = goodRow();
     second[0] = QStringLiteral("拒绝这一题");
     writeTable(QStringLiteral("t.csv"), {header, goodRow(), second});
-    Fixture::exec(bankPath, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tiku WHEN NEW.ti_neirong LIKE "
-                                           "'拒绝%' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // A constraint of the bank's own refuses the second row (a bank's triggers never run).
+    for (const char *statement : {"ALTER TABLE tiku RENAME TO old",
+                                  "CREATE TABLE tiku (ID INTEGER PRIMARY KEY AUTOINCREMENT, ti_neirong TEXT CHECK "
+                                  "(ti_neirong NOT LIKE '拒绝%'),"
+                                  " ti_daan INTEGER, daanleixing INTEGER, img TEXT, jiexi TEXT, dui INTEGER DEFAULT 0,"
+                                  " cuo INTEGER DEFAULT 0, gong INTEGER DEFAULT 0)",
+                                  "INSERT INTO tiku SELECT * FROM old", "DROP TABLE old"})
+        Fixture::exec(bankPath, QString::fromUtf8(statement));
     QuestionBank bank;
     QVERIFY(bank.open(bankPath));
     const BankImport::Preview preview = BankImport::preview(QStringLiteral("t.csv"), bank);

@@ -94,6 +94,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("说明.txt"))));
     }
 
+    // A downloaded bank's own code never runs while it is brought in: a view in place of its
+    // keys (here one that works a long while to name the picture folder) is not read, so its
+    // pictures stay where they are; the trainer refuses such a bank when it opens it.
+    void bankCodeNeverRunsOnTheWayIn()
+    {
+        Fixture::ProgramFolder folder;
+        QTemporaryDir downloads;
+        const QString bank = downloads.filePath(QStringLiteral("驾校题库.stk"));
+        Fixture::makeBank(bank, Fixture::sampleQuestions(3), QStringLiteral("驾校"));
+        Fixture::exec(bank, QStringLiteral("DROP TABLE jiegou"));
+        Fixture::exec(bank, QStringLiteral("CREATE VIEW jiegou AS SELECT 'mulu' AS str_name, '驾校' AS str_value FROM "
+                                           "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                           "LIMIT 20000000) SELECT MAX(x) FROM c)"));
+        write(downloads.filePath(QStringLiteral("驾校/1.png")), "picture");
+        Failure why;
+        QCOMPARE(OpenedBank::bringIn(bank, &why), QStringLiteral("驾校题库.stk"));
+        QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("驾校"))));
+    }
+
     // The settings record can hold only GBK names of a limited length.
     void nameTheRecordCannotHoldIsRefused()
     {

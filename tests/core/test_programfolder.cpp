@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +199,106 @@ private slots:
         QCOMPARE(read(user + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
         QCOMPARE(read(user + QStringLiteral("/mingtudata/sys.dat")), QByteArray("fresh record"));
         QVERIFY(!QFileInfo::exists(user + QStringLiteral("/小车.stk.mingtu-part")));
+    }
+
+    // The XDG rule: XDG_DATA_HOME counts only as an absolute path; a relative one (and one that
+    // is not UTF-8, which no folder name here stands for) is ignored for ~/.local/share.
+    void userFolderFollowsTheXdgRule_data()
+    {
+        // clang-format off
+        QTest::addColumn<QByteArray>("dataHome"); // null: unset
+        QTest::addColumn<bool>("used");
+        QTest::newRow("absolute") << QByteArray("<data>") << true;
+        QTest::newRow("relative") << QByteArray("data") << false;
+        QTest::newRow("not UTF-8") << QByteArray("<data>\xff\xfe") << false;
+        QTest::newRow("unset") << QByteArray() << false;
+        // clang-format on
+    }
+    void userFolderFollowsTheXdgRule()
+    {
+        QFETCH(QByteArray, dataHome);
+        QFETCH(bool, used);
+        const QString home = root_.filePath(QStringLiteral("home"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        dataHome.replace("<data>", QFile::encodeName(home_));
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        const QString expected = used ? home_ + QStringLiteral("/明途学驾")
+                                      : home + QStringLiteral("/.local/share/明途学驾");
+        const QString folder = ProgramFolder::userFolder();
+        write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root_.path()));
+        Failure why;
+        const bool entered = ProgramFolder::enter(installed_, &why);
+        QDir::setCurrent(before);
+        qputenv("HOME", oldHome);
+        QCOMPARE(folder, expected);
+        QVERIFY2(entered, qPrintable(why.message));
+        QCOMPARE(read(expected + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
+        QVERIFY(!QFileInfo::exists(root_.filePath(QStringLiteral("data/明途学驾"))) || used);
+        QDir(home).removeRecursively();
+    }
+
+    // A home folder whose name is not UTF-8 gives no folder of ours: one message, nothing made.
+    void homeNotUtf8IsRefused()
+    {
+        write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(root_.path()) + "/home\xff");
+        qunsetenv("XDG_DATA_HOME");
+        Failure why;
+        const bool entered = ProgramFolder::enter(installed_, &why);
+        qputenv("HOME", oldHome);
+        QVERIFY(!entered);
+        QVERIFY2(why.message.startsWith(QStringLiteral("无法确定你的数据文件夹：主文件夹的名字含有无法识别的字符。")),
+                 qPrintable(why.message));
+        QCOMPARE(QDir(root_.path()).entryList({QStringLiteral("home*")}, QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A link inside the user's folder that leads out of it is never written through: the start
+    // stops with a message naming it. A link that stays inside is followed.
+    void linkOutOfTheFolderIsNeverFollowed_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target"); // relative to the test's root
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a picture folder out") << "小车" << "outside" << true;
+        QTest::newRow("the data folder out") << "mingtudata" << "outside" << true;
+        QTest::newRow("a file nowhere") << "皮肤.ini" << "outside/none.ini" << true;
+        QTest::newRow("a folder within") << "小车" << "data/明途学驾/我的图片" << false;
+        // clang-format on
+    }
+    void linkOutOfTheFolderIsNeverFollowed()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
+        const QString user = home_ + QStringLiteral("/明途学驾");
+        const QString outside = root_.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QDir().mkpath(user + QStringLiteral("/我的图片")));
+        QVERIFY(QFile::link(root_.filePath(target), user + QLatin1Char('/') + link));
+        Failure why;
+        const bool entered = ProgramFolder::enter(installed_, &why);
+        const QStringList written = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QDir(outside).removeRecursively();
+        QCOMPARE(written, QStringList());
+        if (refused) {
+            QVERIFY(!entered);
+            QCOMPARE(why.message, QStringLiteral("你的数据文件夹里的“%1”是指向文件夹以外的链接，程序不会往里写入。\n"
+                                                 "请删除这个链接后再启动。")
+                                      .arg(user + QLatin1Char('/') + link));
+        } else {
+            QVERIFY2(entered, qPrintable(why.message));
+            QCOMPARE(read(user + QStringLiteral("/我的图片/a.png")), QByteArray("picture"));
+        }
     }
 
     void folderThatCannotBeMadeIsReported()

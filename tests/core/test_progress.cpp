@@ -1,5 +1,6 @@
 // Tests of the learner's progress store: recording, Leitner review over days, favourites,
 // exam results, and damaged or unwritable files.
+#include "core/ExamSnapshot.h"
 #include "core/ProgressStore.h"
 #include "tests/support/DamagedStore.h"
 #include "tests/support/Fixture.h"
@@ -8,12 +9,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
+#include <memory>
 #include <utility>
 
 #include <unistd.h>
@@ -27,6 +30,33 @@ QVariant scalar(const ProgressStore &store, const QString &statement)
     QSqlQuery q(QSqlDatabase::database(store.connectionName()));
     q.exec(statement);
     return q.next() ? q.value(0) : QVariant();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the file whole, last changed `age` seconds ago.
+void writeFile(const QString &path, const QByteArray &bytes, int age)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()
+        || !f.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The store and its log as a crash leaves them: copied while the store is open, after n answers.
+QPair<QByteArray, QByteArray> crashImage(int answers, bool checkpointed = false)
+{
+    ProgressStore store;
+    for (int i = 1; i <= answers; ++i)
+        store.recordAnswer(bank, i, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice);
+    if (checkpointed)
+        scalar(store, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    const QString path = ProgressStore::defaultPath();
+    return {readFile(path), readFile(path + QStringLiteral("-wal"))};
 }
 
 // Rows of a table, read through the store's own connection; -1 when the store or the query
@@ -575,6 +605,179 @@ private slots:
         // Recording goes on, in the fresh file when it was replaced.
         QVERIFY(store.recordAnswer(bank, 1, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
         QCOMPARE(scalar(store, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), replaced ? 1 : Answers + 1);
+    }
+
+    // A store of another shape is set aside like a damaged one, in words of its own, and a
+    // new one records from then on (before, every start said it could not write, for good).
+    void wrongShapeIsKeptAsideAndReplaced_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a table missing a column")
+            << "CREATE TABLE answers(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, bank TEXT NOT NULL,"
+               " question INTEGER NOT NULL, fingerprint TEXT NOT NULL, given INTEGER NOT NULL, correct INTEGER NOT NULL)"
+            << "answers缺少mode列";
+        QTest::newRow("a view in place of review") << "CREATE VIEW review AS SELECT 1 AS bank" << "review不是表";
+        QTest::newRow("a column no row fills")
+            << "CREATE TABLE favourites(bank TEXT NOT NULL, question INTEGER NOT NULL, fingerprint TEXT NOT NULL,"
+               " time INTEGER NOT NULL, note TEXT NOT NULL, PRIMARY KEY(bank, question))"
+            << "favourites多了note列";
+        QTest::newRow("totals without their key")
+            << "CREATE TABLE question_totals(bank TEXT, question INTEGER, fingerprint TEXT, answered INTEGER,"
+               " correct INTEGER, last INTEGER, history TEXT NOT NULL DEFAULT '')"
+            << "question_totals的主键不对";
+        // clang-format on
+    }
+    void wrongShapeIsKeptAsideAndReplaced()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, why);
+        Fixture::ProgramFolder pf;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            raw.setDatabaseName(ProgressStore::defaultPath());
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY2(q.exec(table), qPrintable(q.lastError().text()));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        const QByteArray before = readFile(ProgressStore::defaultPath());
+
+        ProgressStore store;
+        listen(store);
+        QVERIFY(store.available());
+        QCOMPARE(told_.size(), 1);
+        QVERIFY2(told_.first().startsWith(QStringLiteral("学习记录文件的格式不对（%1），无法使用。").arg(why)),
+                 qPrintable(told_.first()));
+        const QStringList kept =
+            QDir(pf.file(QStringLiteral("mingtudata"))).entryList({QStringLiteral("progress.db.damaged-*")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readFile(pf.file(QStringLiteral("mingtudata/") + kept.first())), before);
+        const QString fp = QStringLiteral("f");
+        QVERIFY(store.recordAnswer(bank, 1, fp, 2, false, ProgressStore::Mode::Practice));
+        QVERIFY(store.setFavourite(bank, 1, fp, true));
+        QVERIFY(store.recordExam(bank, 100, 90, 600, ProgressStore::ExamKind::Mock));
+        QCOMPARE(store.questionStats(bank).value(1).answered, 1);
+        QCOMPARE(store.favourites(bank), QList<int>{1});
+        QCOMPARE(told_.size(), 1);
+        QCOMPARE(scalar(store, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    }
+
+    // Totals whose answers are no longer in the log (another tool trimmed it) are kept as they
+    // are: the store opens and records, nothing is set aside.
+    void totalsWithoutTheirAnswersStillOpen()
+    {
+        Fixture::ProgramFolder pf;
+        {
+            ProgressStore store;
+            QVERIFY(store.recordAnswer(bank, 4, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+            scalar(store, QStringLiteral("DELETE FROM answers"));
+            scalar(store, QStringLiteral("UPDATE question_totals SET answered = 3, history = ''"));
+        }
+        ProgressStore store;
+        listen(store);
+        QVERIFY(store.available());
+        QVERIFY(told_.isEmpty());
+        QCOMPARE(store.questionStats(bank).value(4).answered, 3);
+        QVERIFY(store.recordAnswer(bank, 4, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+        QCOMPARE(store.questionStats(bank).value(4).answered, 4);
+        QVERIFY(QDir(pf.file(QStringLiteral("mingtudata"))).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    }
+
+    // A log beside the store that does not belong to it (a store restored from a backup beside
+    // the log of a later session) is set aside unused, once said; the store's own log (a
+    // crash), one already in the store, and one an open connection uses are applied as ever.
+    void logBesideTheStore_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("answers"); // what the store holds after opening
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("its own log after a crash") << "crash" << 3 << false;
+        QTest::newRow("a restored store beside a later log") << "restored" << 1 << true;
+        QTest::newRow("a store from elsewhere beside a log") << "elsewhere" << 40 << true;
+        QTest::newRow("a log already in the store") << "checkpointed" << 2 << false;
+        QTest::newRow("a log an open connection uses") << "in use" << 2 << false;
+        // clang-format on
+    }
+    void logBesideTheStore()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, answers);
+        QFETCH(bool, setAside);
+        Fixture::ProgramFolder pf;
+        const QString path = ProgressStore::defaultPath();
+        const QString log = path + QStringLiteral("-wal");
+        std::unique_ptr<ProgressStore> open;
+        if (scene == QLatin1String("crash")) {
+            const auto image = crashImage(3);
+            writeFile(path, image.first, 60);
+            writeFile(log, image.second, 0);
+        } else if (scene == QLatin1String("restored") || scene == QLatin1String("elsewhere")) {
+            QByteArray restored;
+            if (scene == QLatin1String("restored")) {
+                crashImage(1);
+                restored = readFile(path); // the backup: one answer, its log checkpointed at exit
+            } else {
+                Fixture::ProgramFolder other;
+                crashImage(40);
+                restored = readFile(ProgressStore::defaultPath());
+            }
+            QFile::remove(path);
+            const auto later = crashImage(3);
+            QVERIFY(later.second.size() > 32);
+            writeFile(log, later.second, 60);
+            writeFile(path, restored, 0);
+        } else if (scene == QLatin1String("checkpointed")) {
+            const auto image = crashImage(2, true);
+            writeFile(log, image.second, 60);
+            writeFile(path, image.first, 0);
+        } else {
+            open = std::make_unique<ProgressStore>();
+            QVERIFY(open->recordAnswer(bank, 1, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+            QVERIFY(open->recordAnswer(bank, 2, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+            QFile f(path); // a clock set back: the store reads as newer than its live log
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        }
+        const QByteArray logBytes = readFile(log);
+
+        ProgressStore store;
+        listen(store);
+        QVERIFY(store.available());
+        QCOMPARE(scalar(store, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), answers);
+        QCOMPARE(scalar(store, QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        const QStringList aside = QDir(pf.file(QStringLiteral("mingtudata"))).entryList({QStringLiteral("*.damaged-*")});
+        if (setAside) {
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(aside.first().startsWith(QLatin1String("progress.db-wal.damaged-")));
+            QCOMPARE(readFile(pf.file(QStringLiteral("mingtudata/") + aside.first())), logBytes);
+            QCOMPARE(told_.size(), 1);
+            QCOMPARE(told_.first(),
+                     QStringLiteral("学习记录旁有一份不属于它的日志文件（也许是恢复备份时留下的），没有采用。\n"
+                                    "这份日志已保留为“%1”。")
+                         .arg(aside.first()));
+        } else {
+            QVERIFY(aside.isEmpty());
+            QVERIFY(told_.isEmpty());
+        }
+        if (open)
+            QVERIFY(open->recordAnswer(bank, 3, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+    }
+
+    // A clean exit leaves no log beside the store, even while another connection stays open.
+    void cleanExitLeavesNoLog()
+    {
+        Fixture::ProgramFolder pf;
+        ExamSnapshotStore snapshots;
+        QVERIFY(!snapshots.load(QStringLiteral("mock")));
+        {
+            ProgressStore store;
+            QVERIFY(store.recordAnswer(bank, 1, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+        }
+        QCOMPARE(QFileInfo(ProgressStore::defaultPath() + QStringLiteral("-wal")).size(), 0);
     }
 
     // A store that cannot be written: one message, then quiet no-ops.

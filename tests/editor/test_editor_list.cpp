@@ -222,7 +222,7 @@ void TestList::deleteFailureKeepsRow()
     QTest::mouseClick(form->deleteButton, Qt::LeftButton);
     const QStringList boxes = MessageBox::takeCaptured();
     QCOMPARE(boxes.size(), 2); // the question, then the failure
-    QVERIFY(boxes[1].contains(QStringLiteral("tiku")));
+    QCOMPARE(boxes[1], QStringLiteral("题库出错：题库的格式不对")); // words, never SQLite's English
     QCOMPARE(tableRows(*form), 2);
 }
 

@@ -1,18 +1,54 @@
-// Tests of the platform layer: key codes and GBK fields.
+// Tests of the platform layer: key codes, GBK fields and what an uncaught error shows.
 #include "gui/Application.h"
+#include "core/QuestionBank.h"
 #include "platform/Gbk.h"
 #include "gui/VirtualKey.h"
+#include "tests/support/Fixture.h"
 
 #include <QKeyEvent>
 #include <QTest>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 class TestPlatform : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // What an error no handler caught shows the learner: words, never a library's English.
+    void uncaughtErrorsShowWords_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a bank statement") << "statement" << QStringLiteral("题库出错：题库的格式不对");
+        QTest::newRow("a library's error") << "library" << Application::UnexpectedFailure;
+        QTest::newRow("out of memory") << "memory" << Application::UnexpectedFailure;
+        // clang-format on
+    }
+    void uncaughtErrorsShowWords()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::sampleQuestions(2));
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        try {
+            if (error == QLatin1String("statement"))
+                bank.runQuery(QStringLiteral("SELECT no_such_column FROM tiku"));
+            else if (error == QLatin1String("library"))
+                throw std::runtime_error("PBKDF2 failed");
+            else
+                throw std::bad_alloc();
+            QFAIL("nothing failed");
+        } catch (const std::exception &e) {
+            QCOMPARE(Application::failureText(e), shown);
+        }
+    }
+
     void virtualKeys_data()
     {
         // clang-format off

@@ -2,10 +2,12 @@
 // that cannot be written, counters at their limit, texts too long to lay out.
 #include "gui/MessageBox.h"
 #include "tests/trainer/TrainerFixture.h"
+#include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <QWebEngineSettings>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -29,6 +32,26 @@ const QString StoreMessage = QStringLiteral("答题结果无法保存：%1。答
 
 void damageBank(const QString &path, const QString &how)
 {
+    if (how == QLatin1String("tiku without ID")) {
+        for (const char *statement :
+             {"ALTER TABLE tiku RENAME TO old",
+              "CREATE TABLE tiku (ti_neirong TEXT, ti_daan INTEGER, daanleixing INTEGER, img TEXT, jiexi TEXT,"
+              " dui INTEGER DEFAULT 0, cuo INTEGER DEFAULT 0, gong INTEGER DEFAULT 0)",
+              "INSERT INTO tiku SELECT ti_neirong, ti_daan, daanleixing, img, jiexi, dui, cuo, gong FROM old",
+              "DROP TABLE old"})
+            Fixture::exec(path, QString::fromUtf8(statement));
+        return;
+    }
+    if (how == QLatin1String("IDs above int")) {
+        Fixture::exec(path, QStringLiteral("UPDATE tiku SET ID = ID + 4294967296"));
+        return;
+    }
+    if (how == QLatin1String("trigger on the counters")) {
+        Fixture::exec(path, QStringLiteral("CREATE TRIGGER slow AFTER UPDATE OF dui, cuo ON tiku BEGIN "
+                                           "SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                           "SELECT x + 1 FROM c) SELECT x FROM c); END"));
+        return;
+    }
     if (how == QLatin1String("keys without values")) {
         Fixture::exec(path, QStringLiteral("DROP TABLE jiegou"));
         Fixture::exec(path, QStringLiteral("CREATE TABLE jiegou (str_name TEXT)"));
@@ -80,18 +103,29 @@ private slots:
     void initTestCase() { TrainerFixture::silenceSeams(); }
     void init() { MessageBox::takeCaptured(); }
 
-    // A bank that opens but fails when read goes the way of one that fails to open.
+    // A bank that opens but fails when read goes the way of one that fails to open; one that
+    // lacks a column the programs read is refused with its own message.
     void unreadableBankOpensTheFallback_data()
     {
         // clang-format off
         QTest::addColumn<QString>("damage");
-        QTest::newRow("keys without values") << "keys without values";
-        QTest::newRow("damaged page") << "damaged page";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("keys without values") << "keys without values"
+            << QStringLiteral("题库“%1”缺少必需的列（jiegou.str_value），无法使用。\n已改用程序自带的题库。");
+        QTest::newRow("tiku without ID") << "tiku without ID"
+            << QStringLiteral("题库“%1”缺少必需的列（tiku.ID），无法使用。\n已改用程序自带的题库。");
+        QTest::newRow("IDs above int") << "IDs above int"
+            << QStringLiteral("题库“%1”的题目ID超出范围（4294969296），无法使用；ID须是1到2147483647之间的整数。\n"
+                              "已改用程序自带的题库。");
+        QTest::newRow("trigger on the counters") << "trigger on the counters"
+            << QStringLiteral("题库“%1”含有本程序以外的触发器“slow”，为了安全没有打开。\n已改用程序自带的题库。");
+        QTest::newRow("damaged page") << "damaged page" << QStringLiteral("错误代码:30,");
         // clang-format on
     }
     void unreadableBankOpensTheFallback()
     {
         QFETCH(QString, damage);
+        QFETCH(QString, message);
         Folder folder(singles(2000));
         Fixture::makeBank(QuestionBank::FallbackBank, singles(3));
         damageBank(Folder::bank(), damage);
@@ -101,7 +135,71 @@ private slots:
         QCOMPARE(form->questionBank().countRows(), 3);
         const QStringList shown = MessageBox::takeCaptured();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().startsWith(QStringLiteral("错误代码:30,")));
+        QVERIFY2(shown.first().startsWith(message.arg(QFileInfo(Folder::bank()).fileName())),
+                 qPrintable(shown.first()));
+    }
+
+    // The bank is replaced or cut short while a practice runs: the next answer finds it, one
+    // message says so, and the practice starts again on the fallback bank.
+    void bankChangedUnderThePracticeFallsBack_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("change");
+        QTest::newRow("replaced") << "replaced";
+        QTest::newRow("cut short") << "cut short";
+        // clang-format on
+    }
+    void bankChangedUnderThePracticeFallsBack()
+    {
+        QFETCH(QString, change);
+        Folder folder(singles(2000));
+        Fixture::makeBank(QuestionBank::FallbackBank, singles(3));
+        auto form = openForm();
+        QCOMPARE(form->questionBank().path(), Folder::bank());
+        if (change == QLatin1String("replaced")) {
+            Fixture::makeBank(QStringLiteral("new.stk"), singles(2000));
+            QVERIFY(std::rename("new.stk", "test.stk") == 0); // as a copy tool renames its new file in
+        } else {
+            QVERIFY(QFile::resize(Folder::bank(), QFileInfo(Folder::bank()).size() / 3));
+        }
+        clickAnswer(*form, 1);
+        QVERIFY(waitUntil([&] { return form->questionBank().path() == QuestionBank::FallbackBank; }));
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(MessageBox::takeCaptured(),
+                 QStringList{QStringLiteral("题库“test.stk”在使用中被改动、截断或替换，已停止使用。\n"
+                                            "已改用程序自带的题库。")});
+        QCOMPARE(form->questionBank().countRows(), 3);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "questionIdLabel")->text(), QStringLiteral("本题ID：1"));
+    }
+
+    // A logo the bank names outside its picture folder is refused by its name (the box named
+    // no picture at all: "无法加载图片“”"); a bank that names none shows none.
+    void refusedLogoIsNamed_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a step out") << "pics" << "../../etc/passwd"
+            << QStringLiteral("题库图标“../../etc/passwd”不在题库的图片文件夹里，没有显示。");
+        QTest::newRow("a folder out") << "/etc" << "logo.png"
+            << QStringLiteral("题库的图片文件夹“/etc”不在程序文件夹里，题库图标“logo.png”没有显示。");
+        QTest::newRow("no logo") << "pics" << "" << QString();
+        // clang-format on
+    }
+    void refusedLogoIsNamed()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, logo);
+        QFETCH(QString, message);
+        Folder f(singles(3));
+        Fixture::exec(Folder::bank(),
+                      QStringLiteral("UPDATE jiegou SET str_value = '%1' WHERE str_name = 'mulu'").arg(folder));
+        Fixture::exec(Folder::bank(),
+                      QStringLiteral("UPDATE jiegou SET str_value = '%1' WHERE str_name = 'tikuLOGO'").arg(logo));
+        auto form = openForm();
+        QCOMPARE(MessageBox::takeCaptured(), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(TrainerFixture::child<ImageControl>(*form, "bankLogo")->pictureFile().isEmpty());
     }
 
     // The author line of a bank, and every other label of the window, is plain text.
@@ -158,8 +256,14 @@ private slots:
         Folder folder(singles(10));
         std::unique_ptr<ReadOnlyFile> readOnly;
         if (failure == QLatin1String("refused")) {
-            Fixture::exec(Folder::bank(), QStringLiteral("CREATE TRIGGER no_counts BEFORE UPDATE ON tiku "
-                                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            // A constraint of the bank's own that no counter meets (a bank's triggers never run).
+            for (const char *statement :
+                 {"ALTER TABLE tiku RENAME TO old",
+                  "CREATE TABLE tiku (ID INTEGER PRIMARY KEY AUTOINCREMENT, ti_neirong TEXT, ti_daan INTEGER,"
+                  " daanleixing INTEGER, img TEXT, jiexi TEXT, dui INTEGER DEFAULT 0, cuo INTEGER DEFAULT 0,"
+                  " gong INTEGER DEFAULT 0 CHECK (gong = 0))",
+                  "INSERT INTO tiku SELECT * FROM old", "DROP TABLE old"})
+                Fixture::exec(Folder::bank(), QString::fromUtf8(statement));
         } else {
             readOnly = std::make_unique<ReadOnlyFile>(folder.file(Folder::bank()));
             if (!readOnly->on())

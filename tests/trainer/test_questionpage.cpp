@@ -55,6 +55,19 @@ private slots:
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "questionIdLabel")->text(), QStringLiteral("本题ID：1"));
     }
 
+    // A question too long for the page shows a line saying so, not a blank page; the next
+    // question shows as ever.
+    void hugeQuestionIsSaidSo()
+    {
+        Folder folder(padded({question(1, 1, QString(50 * 1000 * 1000, QLatin1Char('x')))}));
+        auto form = openForm();
+        QCOMPARE(pageValue(*form, QStringLiteral("document.getElementById('text').textContent")).toString(),
+                 QStringLiteral("这道题的内容太长，无法显示。"));
+        QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "nextButton"), Qt::LeftButton);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("第2题"));
+    }
+
     void pictureAddress_data()
     {
         // clang-format off
