@@ -2,8 +2,8 @@
 // answered: 专项练习 and 学习统计 opened (the first open after the start and later ones, an
 // answer kept between them), 顺序练习's start and the mock exam's start, each beside the read
 // the window did before in the same run; and the longest pause of the window's event loop while
-// the first word search of a bank without a word index runs, beside the same search once the
-// index is there.
+// the first word search of a bank without a word index runs (answers written beside it), beside
+// the same once the index is there.
 // Run from the build folder: bench/bench_panels [sizes...] (it sets the offscreen platform itself).
 #include "bench/BenchUtil.h"
 #include "core/ProgressStore.h"
@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -240,6 +241,128 @@ void panelsAndLists(int n)
     std::fflush(stdout);
 }
 
+// The longest pause of the event loop while fn's work runs and for `ms` after, in ms: a timer
+// due every millisecond, and the longest gap between its calls beyond that millisecond.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        timer_.start();
+    }
+    double stop()
+    {
+        timer_.stop();
+        return std::max(0.0, double(longest_) / 1e6 - 1);
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
+};
+
+// Runs the event loop for ms, the bank's counter of some question written every 100 ms (a
+// learner answering beside the search).
+void runAnswering(MainWindow &form, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    qint64 nextAnswer = 0;
+    int id = 1;
+    while (t.elapsed() < ms) {
+        if (t.elapsed() >= nextAnswer) {
+            form.questionBank().countAnswer(id++, QuestionBank::Counter::Right);
+            nextAnswer += 100;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// The bank browser opened and a word searched in a window a moment after its first question,
+// with answers written beside it until the word index is in step, then a second more. Returns
+// the longest pause of the window, the search's own time and the time until the index was in
+// step (0 when it was from the start).
+struct SearchRun
+{
+    double stall = 0, search = 0, ready = 0;
+};
+SearchRun firstSearch(bool indexFirst)
+{
+    SearchRun run;
+    MainWindow form;
+    form.show();
+    waitRendered(form);
+    form.firstQuestionShown();
+    runAnswering(form, 300);
+    StallMeter meter;
+    QElapsedTimer sinceOpen;
+    if (!indexFirst) {
+        meter.start();
+        sinceOpen.start();
+    }
+    emit form.findChild<ImageControl *>(QStringLiteral("bankBrowserTile"))->clicked();
+    QCoreApplication::processEvents();
+    if (indexFirst) {
+        // The index looked at and found in step before the search starts.
+        while (!form.questionBank().wordIndexInStep())
+            runAnswering(form, 20);
+        meter.start();
+        sinceOpen.start();
+    }
+    auto *browser = form.findChild<BankBrowserPanel *>();
+    browser->searchEdit->setText(QStringLiteral("第12345题"));
+    run.search = msOf([&] {
+        browser->search();
+        QCoreApplication::processEvents();
+    });
+    while (!form.questionBank().wordIndexInStep() && sinceOpen.elapsed() < 60000)
+        runAnswering(form, 20);
+    run.ready = double(sinceOpen.elapsed());
+    runAnswering(form, 1000);
+    run.stall = meter.stop();
+    return run;
+}
+
+void wordSearch(int n)
+{
+    Fixture::ProgramFolder folder;
+    makeFolder(folder, n);
+    QFile::copy(QStringLiteral("large.stk"), QStringLiteral("without-index.stk"));
+    std::vector<double> indexedStall, indexedSearch, firstStall, firstSearchMs, ready;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(QStringLiteral("large.stk"));
+        QFile::copy(QStringLiteral("without-index.stk"), QStringLiteral("large.stk"));
+        const SearchRun first = firstSearch(false);
+        const SearchRun indexed = firstSearch(true); // the index the run before made
+        firstStall.push_back(first.stall);
+        firstSearchMs.push_back(first.search);
+        ready.push_back(first.ready);
+        indexedStall.push_back(indexed.stall);
+        indexedSearch.push_back(indexed.search);
+    }
+    std::printf("%-34s %6d  baseline %s (a search through the index in step)  new %s\n",
+                "first word search, longest pause", n, spread(indexedStall).constData(),
+                spread(firstStall).constData());
+    std::printf("%-34s %6d  baseline %s (through the index)  new %s (scanned while it is made, %s to make)\n",
+                "first word search, its own time", n, spread(indexedSearch).constData(),
+                spread(firstSearchMs).constData(), spread(ready).constData());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -263,6 +386,8 @@ int main(int argc, char **argv)
     for (const int n : sizes) {
         if (!Bench::skipped("panels"))
             panelsAndLists(n);
+        if (!Bench::skipped("word search"))
+            wordSearch(n);
     }
     return 0;
 }
