@@ -155,7 +155,8 @@ void openPanel(MainWindow &form, const char *tile)
 // What the program does once the first question is on the screen.
 void firstQuestionShown(MainWindow &form)
 {
-    form.firstQuestionShown();
+    form.readAheadSummary();
+    form.progressStore()->checkInBackground();
 }
 
 void panelsAndLists(int n)
@@ -306,7 +307,7 @@ SearchRun firstSearch(bool indexFirst)
     MainWindow form;
     form.show();
     waitRendered(form);
-    form.firstQuestionShown();
+    firstQuestionShown(form);
     runAnswering(form, 300);
     StallMeter meter;
     QElapsedTimer sinceOpen;

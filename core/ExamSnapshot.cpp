@@ -73,40 +73,59 @@ ExamSnapshotStore::~ExamSnapshotStore()
     }
 }
 
-bool ExamSnapshotStore::open()
+namespace {
+QStringList snapshotColumns(const QSqlDatabase &db)
 {
-    if (ready_)
-        return true;
-    QDir().mkpath(QFileInfo(path_).path());
-    // Whoever opens the store first looks at the log beside it; the progress store tells of it.
-    StoreLog::setAsideStranger(path_);
-    QSqlDatabase db = QSqlDatabase::contains(connection_)
-                          ? QSqlDatabase::database(connection_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path_);
-    // The learner's store is shared with the progress records: wait for their writes.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.isOpen() && !db.open())
-        return false;
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    ready_ = q.exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS unfinished_exam ("
-                       " slot INTEGER PRIMARY KEY CHECK (slot = 1),"
-                       " exam TEXT NOT NULL, bank TEXT NOT NULL, paper TEXT NOT NULL, answers TEXT NOT NULL,"
-                       " current INTEGER NOT NULL, seconds_used INTEGER NOT NULL, official INTEGER NOT NULL,"
-                       " saved_at INTEGER NOT NULL)"));
-    return ready_;
+    QStringList columns;
+    q.exec(QStringLiteral("PRAGMA table_info(unfinished_exam)"));
+    while (q.next())
+        columns << q.value(1).toString();
+    return columns;
 }
 
-bool ExamSnapshotStore::save(const ExamSnapshot &s)
+bool isCurrentShape(const QStringList &columns)
 {
-    if (!open())
-        return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    return columns.contains(QLatin1String("exam")) && !columns.contains(QLatin1String("slot"));
+}
+} // namespace
+
+namespace ExamSnapshots {
+
+bool prepare(const QSqlDatabase &db)
+{
+    const QStringList columns = snapshotColumns(db);
+    if (isCurrentShape(columns))
+        return true;
+    QSqlQuery q(db);
+    const bool single = columns.contains(QLatin1String("slot"));
+    QStringList statements;
+    if (single)
+        statements << QStringLiteral("ALTER TABLE unfinished_exam RENAME TO unfinished_exam_single");
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS unfinished_exam ("
+                                 " exam TEXT PRIMARY KEY CHECK (exam IN ('mock', 'fullscreen')),"
+                                 " bank TEXT NOT NULL, paper TEXT NOT NULL, answers TEXT NOT NULL,"
+                                 " current INTEGER NOT NULL, seconds_used INTEGER NOT NULL, official INTEGER NOT NULL,"
+                                 " saved_at INTEGER NOT NULL)");
+    if (single) {
+        statements << QStringLiteral("INSERT OR IGNORE INTO unfinished_exam"
+                                     " SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at"
+                                     " FROM unfinished_exam_single WHERE exam IN ('mock', 'fullscreen')")
+                   << QStringLiteral("DROP TABLE unfinished_exam_single");
+    }
+    for (const QString &statement : statements) {
+        if (!q.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+bool write(const QSqlDatabase &db, const ExamSnapshot &s)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO unfinished_exam "
-                             "(slot, exam, bank, paper, answers, current, seconds_used, official, saved_at) "
-                             "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "(exam, bank, paper, answers, current, seconds_used, official, saved_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(s.exam);
     q.addBindValue(s.bank);
     q.addBindValue(joined(s.ids));
@@ -118,13 +137,19 @@ bool ExamSnapshotStore::save(const ExamSnapshot &s)
     return q.exec();
 }
 
-std::optional<ExamSnapshot> ExamSnapshotStore::load(const QString &exam, QString *damaged)
+bool remove(const QSqlDatabase &db, const QString &exam)
 {
-    if (!open())
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM unfinished_exam WHERE exam = ?"));
+    q.addBindValue(exam);
+    return q.exec();
+}
+
+std::optional<ExamSnapshot> read(const QSqlDatabase &db, const QString &exam, QString *damaged)
+{
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at "
-                             "FROM unfinished_exam WHERE slot = 1 AND exam = ?"));
+                             "FROM unfinished_exam WHERE exam = ?"));
     q.addBindValue(exam);
     if (!q.exec() || !q.next())
         return std::nullopt;
@@ -148,7 +173,7 @@ std::optional<ExamSnapshot> ExamSnapshotStore::load(const QString &exam, QString
     if (!readable) {
         if (damaged)
             *damaged = QStringLiteral("上次的考试记录已损坏，无法继续。");
-        discard();
+        remove(db, exam);
         return std::nullopt;
     }
     s.ids = *ids;
@@ -156,10 +181,52 @@ std::optional<ExamSnapshot> ExamSnapshotStore::load(const QString &exam, QString
     return s;
 }
 
-bool ExamSnapshotStore::discard()
+} // namespace ExamSnapshots
+
+bool ExamSnapshotStore::open()
+{
+    if (ready_)
+        return true;
+    QDir().mkpath(QFileInfo(path_).path());
+    // Whoever opens the store first looks at the log beside it; the progress store tells of it.
+    StoreLog::setAsideStranger(path_);
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(path_);
+    // The learner's store is shared with the progress records: wait for their writes.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.isOpen() && !db.open())
+        return false;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A store in shape is only read here: a read-only one still gives back its exams.
+    if (isCurrentShape(snapshotColumns(db))) {
+        ready_ = true;
+        return true;
+    }
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    ready_ = ExamSnapshots::prepare(db) && q.exec(QStringLiteral("COMMIT"));
+    if (!ready_)
+        q.exec(QStringLiteral("ROLLBACK"));
+    return ready_;
+}
+
+bool ExamSnapshotStore::save(const ExamSnapshot &s)
+{
+    return open() && ExamSnapshots::write(QSqlDatabase::database(connection_, false), s);
+}
+
+std::optional<ExamSnapshot> ExamSnapshotStore::load(const QString &exam, QString *damaged)
 {
     if (!open())
-        return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    return q.exec(QStringLiteral("DELETE FROM unfinished_exam"));
+        return std::nullopt;
+    return ExamSnapshots::read(QSqlDatabase::database(connection_, false), exam, damaged);
+}
+
+bool ExamSnapshotStore::discard(const QString &exam)
+{
+    return open() && ExamSnapshots::remove(QSqlDatabase::database(connection_, false), exam);
 }

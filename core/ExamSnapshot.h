@@ -26,8 +26,25 @@ struct ExamSnapshot
     bool fits(QuestionBank &bank, QString *why) const;
 };
 
-// The one unfinished exam of the store (table unfinished_exam of mingtudata/progress.db),
-// on its own WAL connection. Every call reports failure by its result, never by throwing.
+class QSqlDatabase;
+
+// The saved exams of the learner's store, one of each kind (table unfinished_exam of
+// mingtudata/progress.db), on a connection the caller holds: the store's own, inside the
+// transaction that records what the exam did, or ExamSnapshotStore's.
+namespace ExamSnapshots {
+// Makes the table, or brings one of the older shape (a single slot the two exams shared) to this
+// one with its exam kept. Inside the caller's transaction.
+bool prepare(const QSqlDatabase &db);
+// Replaces the saved exam of its kind in one statement: a kill leaves the old one or the new one.
+bool write(const QSqlDatabase &db, const ExamSnapshot &snapshot);
+bool remove(const QSqlDatabase &db, const QString &exam);
+// The saved exam of that kind, if any. A row that cannot be read is removed, and why is given
+// in one line.
+std::optional<ExamSnapshot> read(const QSqlDatabase &db, const QString &exam, QString *damaged);
+} // namespace ExamSnapshots
+
+// The saved exams on a connection of their own. Every call reports failure by its result, never
+// by throwing.
 class ExamSnapshotStore
 {
 public:
@@ -36,12 +53,10 @@ public:
     ExamSnapshotStore(const ExamSnapshotStore &) = delete;
     ExamSnapshotStore &operator=(const ExamSnapshotStore &) = delete;
 
-    // Replaces the saved exam in one statement: a kill leaves the old one or the new one.
     bool save(const ExamSnapshot &snapshot);
-    // The saved exam of that kind, if any. A row that cannot be read is removed, and why
-    // is given in one line.
     std::optional<ExamSnapshot> load(const QString &exam, QString *damaged = nullptr);
-    bool discard();
+    // Removes the saved exam of that kind; the other kind's stays.
+    bool discard(const QString &exam);
 
 private:
     bool open();

@@ -159,6 +159,10 @@ Result fit(const std::vector<History> &histories, const Settings &s, const Memor
     constexpr double Beta1 = 0.9, Beta2 = 0.999, Epsilon = 1e-8;
     const double pull = s.priorWeight / trainingCount;
     for (int step = 1; step <= s.steps; ++step) {
+        if (s.stop && s.stop->load()) {
+            result.stopped = true;
+            return result;
+        }
         meanLoss(trainingSteps, w, nullptr, &gradient);
         const double rate = s.stepSize * 0.5 * (1 + std::cos(M_PI * (step - 1) / s.steps));
         for (size_t i = 0; i < size_t(N); ++i) {

@@ -4,6 +4,7 @@
 
 #include "core/MemoryModel.h"
 
+#include <atomic>
 #include <vector>
 
 namespace MemoryFit {
@@ -23,6 +24,8 @@ struct Settings
     int steps = 250;          // gradient steps over the whole history
     double stepSize = 0.03;   // the largest move of a parameter in one step, at the start
     double priorWeight = 50;  // pull towards the defaults, in answers' worth
+    // Once it reads true the fit gives up at its next step (the program is closing).
+    const std::atomic<bool> *stop = nullptr;
 };
 
 struct Result
@@ -32,6 +35,7 @@ struct Result
     int reviews = 0;           // answers the recall was predicted for (a day or more after the one before)
     double heldOutDefault = 0; // mean log-loss on the held-out answers with the defaults
     double heldOutFitted = 0;  // ... with the fitted parameters
+    bool stopped = false;      // given up on request: the defaults, nothing judged
 };
 
 // Mean log-loss of the predicted recall over the answers given a day or more after the question's

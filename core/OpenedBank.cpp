@@ -136,9 +136,13 @@ bool chooseAsExtraBank(const QString &name, Failures *failures)
         failures->append(Failure{QStringLiteral("外加题库的文件名太长了，请把题库文件改个短一些的名字再选。")});
         return false;
     }
-    sys->setExtraBank(true);
-    sys->setBankChoice(4);
-    if (const std::optional<Failure> unsaved = saveSys(sys.get()))
+    // On the file as it is: a trainer running in the folder keeps its history and settings.
+    const auto choose = [&name](SysRecord &onDisk) {
+        onDisk.setBankPath(name);
+        onDisk.setExtraBank(true);
+        onDisk.setBankChoice(4);
+    };
+    if (const std::optional<Failure> unsaved = updateSys(sys.get(), choose))
         failures->append(*unsaved);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "core/Backups.h"
 #include "core/DamagedFile.h"
+#include "core/ExamSnapshot.h"
 #include "core/StoreLog.h"
 
 #include <QAtomicInt>
@@ -80,6 +81,23 @@ const QList<TableShape> &tableShapes()
          {QStringLiteral("id"), QStringLiteral("time"), QStringLiteral("bank"), QStringLiteral("size"),
           QStringLiteral("score"), QStringLiteral("seconds"), QStringLiteral("kind")},
          {QStringLiteral("id")}},
+        {QStringLiteral("memory"),
+         {QStringLiteral("bank"), QStringLiteral("question"), QStringLiteral("fingerprint"), QStringLiteral("stability"),
+          QStringLiteral("difficulty"), QStringLiteral("first_day"), QStringLiteral("last_day"),
+          QStringLiteral("reviews"), QStringLiteral("lapses")},
+         {QStringLiteral("bank"), QStringLiteral("question")}},
+        {QStringLiteral("memory_learner"),
+         {QStringLiteral("id"), QStringLiteral("parameters"), QStringLiteral("fitted"), QStringLiteral("fit_day"),
+          QStringLiteral("log_position")},
+         {QStringLiteral("id")}},
+        {QStringLiteral("store_identity"), {QStringLiteral("id")}, {}},
+        {QStringLiteral("pending_counts"),
+         {QStringLiteral("number"), QStringLiteral("bank"), QStringLiteral("question"), QStringLiteral("correct")},
+         {QStringLiteral("number")}},
+        {QStringLiteral("pending_papers"),
+         {QStringLiteral("number"), QStringLiteral("time"), QStringLiteral("score"), QStringLiteral("tag"),
+          QStringLiteral("answers")},
+         {QStringLiteral("number")}},
     };
     return shapes;
 }
@@ -124,8 +142,9 @@ QString shapeProblem(const QSqlDatabase &db)
 
 } // namespace
 
-ProgressStore::ProgressStore(const QString &path)
+ProgressStore::ProgressStore(const QString &path, Connection connection)
     : path_(path)
+    , connection_(connection)
 {}
 
 ProgressStore::~ProgressStore()
@@ -238,6 +257,18 @@ void ProgressStore::setAsideDamaged(const QString &why, bool mayRestore)
 bool ProgressStore::open()
 {
     const QFileInfo info(path_);
+    if (connection_ == Connection::Helper) {
+        // The owner has checked and set up the file; a helper must never move it aside under it.
+        connName_ = QStringLiteral("progress_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+        db.setDatabaseName(info.absoluteFilePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        if (info.exists() && db.open())
+            return true;
+        db = QSqlDatabase();
+        closeConnection();
+        return false;
+    }
     if (!QDir().mkpath(info.absolutePath()) || info.isDir()) {
         report(unwritableText(path_));
         return false;
@@ -372,7 +403,8 @@ bool ProgressStore::createTables()
     QSqlQuery pragma(db);
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         return false;
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // FULL: each commit is on the disk before the bank or sys.dat take what it owes them.
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     pragma = QSqlQuery();
 
     // BEGIN IMMEDIATE takes the write lock: a read-only file or folder fails here, at open.
@@ -397,6 +429,12 @@ bool ProgressStore::createTables()
         QStringLiteral("CREATE TABLE IF NOT EXISTS exam_results(id INTEGER PRIMARY KEY, time INTEGER NOT NULL,"
                        " bank TEXT NOT NULL, size INTEGER NOT NULL, score INTEGER NOT NULL,"
                        " seconds INTEGER NOT NULL, kind TEXT NOT NULL)"),
+        // What the bank's counters and sys.dat's history are still to take (ProgressStoreOwed.cpp).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS store_identity(id TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pending_counts(number INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " bank TEXT NOT NULL, question INTEGER NOT NULL, correct INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pending_papers(number INTEGER PRIMARY KEY, time TEXT NOT NULL,"
+                       " score INTEGER NOT NULL, tag TEXT NOT NULL, answers TEXT NOT NULL)"),
     };
     for (const QString &s : statements) {
         if (!exec(s)) {
@@ -404,7 +442,7 @@ bool ProgressStore::createTables()
             return false;
         }
     }
-    if (!addHistories()) {
+    if (!addHistories() || !addMemory() || !ExamSnapshots::prepare(db) || !makeIdentity()) {
         exec(QStringLiteral("ROLLBACK"));
         return false;
     }
@@ -483,40 +521,53 @@ void ProgressStore::fail(const QString &)
     report(unwritableText(path_));
 }
 
-bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp, int given, bool right, Mode mode)
+bool ProgressStore::inTransaction(const QString &what, const std::function<bool()> &writes)
 {
     if (!available())
         return false;
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(QStringLiteral("begin")), false;
-    const qint64 time = now();
-    if (!writeAnswer(bank, id, fp, given, right, mode, time, today().toJulianDay())
-        || !exec(QStringLiteral("COMMIT"))) {
-        fail(QStringLiteral("answer"));
+    if (!writes() || !exec(QStringLiteral("COMMIT"))) {
+        fail(what);
         return false;
     }
+    return true;
+}
+
+bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp, int given, bool right, Mode mode,
+                                 const Owed &owed, Owing *owing)
+{
+    const qint64 time = now();
+    if (!inTransaction(QStringLiteral("answer"), [&] {
+            return writeAnswer(bank, id, fp, given, right, mode, time, today().toJulianDay()) && writeOwed(owed, owing);
+        }))
+        return false;
     tellKept({bank, id, fp, right, time});
     return true;
 }
 
-bool ProgressStore::recordPaper(const QString &bank, const QList<PaperAnswer> &answers, Mode mode, int size, int score,
-                                int seconds, ExamKind kind)
+bool ProgressStore::saveExam(const ExamSnapshot &snapshot, const Owed &owed, Owing *owing)
 {
-    if (!available())
-        return false;
+    return inTransaction(QStringLiteral("exam"), [&] {
+        return ExamSnapshots::write(QSqlDatabase::database(connName_, false), snapshot) && writeOwed(owed, owing);
+    });
+}
+
+bool ProgressStore::recordPaper(const QString &bank, const QList<PaperAnswer> &answers, Mode mode, int size, int score,
+                                int seconds, ExamKind kind, const QString &endsExam, const Owed &owed, Owing *owing)
+{
     const qint64 time = now();
     const qint64 day = today().toJulianDay();
-    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(QStringLiteral("begin")), false;
-    bool ok = true;
-    for (const PaperAnswer &a : answers) {
-        if (!(ok = writeAnswer(bank, a.id, a.fingerprint, a.given, a.right, mode, time, day)))
-            break;
-    }
-    if (!ok || !writeExam(bank, size, score, seconds, kind, time) || !exec(QStringLiteral("COMMIT"))) {
-        fail(QStringLiteral("paper"));
+    if (!inTransaction(QStringLiteral("paper"), [&] {
+            for (const PaperAnswer &a : answers) {
+                if (!writeAnswer(bank, a.id, a.fingerprint, a.given, a.right, mode, time, day))
+                    return false;
+            }
+            if (!endsExam.isEmpty() && !ExamSnapshots::remove(QSqlDatabase::database(connName_, false), endsExam))
+                return false;
+            return writeExam(bank, size, score, seconds, kind, time) && writeOwed(owed, owing);
+        }))
         return false;
-    }
     for (const PaperAnswer &a : answers)
         tellKept({bank, a.id, a.fingerprint, a.right, time});
     return true;
@@ -556,9 +607,10 @@ bool ProgressStore::reviseQuestions(const QString &bank, const QList<Revision> &
                   follow);
         if (ok && r.answerChanged) {
             ok = exec(QStringLiteral("DELETE FROM question_totals WHERE bank=? AND question=?"), {bank, r.id})
-                 && exec(QStringLiteral("DELETE FROM review WHERE bank=? AND question=?"), {bank, r.id});
+                 && exec(QStringLiteral("DELETE FROM review WHERE bank=? AND question=?"), {bank, r.id})
+                 && exec(QStringLiteral("DELETE FROM memory WHERE bank=? AND question=?"), {bank, r.id});
         } else if (ok) {
-            for (const char *table : {"answers", "question_totals", "review"}) {
+            for (const char *table : {"answers", "question_totals", "review", "memory"}) {
                 ok = ok
                      && exec(QStringLiteral("UPDATE %1 SET fingerprint=? WHERE bank=? AND question=? AND fingerprint=?")
                                  .arg(QLatin1String(table)),
@@ -611,7 +663,7 @@ bool ProgressStore::writeAnswer(const QString &bank, int id, const QString &fp, 
         }
     }
 
-    return ok;
+    return ok && writeMemory(bank, id, fp, right, time);
 }
 
 bool ProgressStore::recordExam(const QString &bank, int size, int score, int seconds, ExamKind kind)

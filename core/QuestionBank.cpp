@@ -719,6 +719,34 @@ void QuestionBank::countAnswer(int id, Counter counter)
                 {id});
 }
 
+void QuestionBank::countAnswers(const QString &store, qint64 upTo, const std::vector<std::pair<int, Counter>> &counts)
+{
+    runTransaction([&] {
+        for (const auto &[id, counter] : counts)
+            countAnswer(id, counter);
+        if (store.isEmpty())
+            return;
+        execute(QStringLiteral("CREATE TABLE IF NOT EXISTS counter_marks(store TEXT PRIMARY KEY,"
+                               " upto INTEGER NOT NULL)"),
+                {});
+        execute(QStringLiteral("INSERT OR REPLACE INTO counter_marks(store, upto) VALUES(?,?)"), {store, upTo});
+    });
+}
+
+qint64 QuestionBank::counterMark(const QString &store)
+{
+    requireConnection();
+    QSqlDatabase db = QSqlDatabase::database(connName_, false);
+    if (!db.tables().contains(QStringLiteral("counter_marks"), Qt::CaseInsensitive))
+        return 0;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT upto FROM counter_marks WHERE store=?"));
+    q.addBindValue(store);
+    if (!q.exec())
+        throw BankError(q.lastError().text());
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 // --- row editing ----------------------------------------------------------------------
 
 void QuestionBank::setTextField(const QString &name, const QString &value)

@@ -185,6 +185,13 @@ public:
     // The two counters of an answer: dui (right) or cuo (wrong), and gong with either.
     enum class Counter { Right, Wrong };
     void countAnswer(int id, Counter counter);
+    // Answers the learner's store named store (ProgressStore::identity) owed this bank, counted in
+    // one transaction with upTo, the number of the last of them, kept as the store's mark (table
+    // counter_marks): after a crash the bank holds the counts and the mark, or neither. Without a
+    // store name nothing is marked.
+    void countAnswers(const QString &store, qint64 upTo, const std::vector<std::pair<int, Counter>> &counts);
+    // The number of the last count this bank took from that store; 0 when none.
+    qint64 counterMark(const QString &store);
 
     // Row editing.
     void setTextField(const QString &name, const QString &value);

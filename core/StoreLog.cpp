@@ -98,6 +98,25 @@ bool heldByStore(const QByteArray &log, QFile &store)
     return true;
 }
 
+// Whether the "-shm" beside the log tells of a checkpoint of this very log cut short. SQLite
+// notes the frames it is about to copy into the store (nBackfillAttempted, at byte 128 of the
+// index) before it writes the first of them, and the frames copied (nBackfill, at byte 96) only
+// after the last: a crash in between leaves the store newer than its own log and holding part
+// of it. The index names its log by the log's salts (bytes 32 to 39; bytes 16 to 23 of the log).
+bool checkpointCutShort(const QString &shmPath, const QByteArray &log)
+{
+    QFile shm(shmPath);
+    if (log.size() < LogHeader || !shm.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray index = shm.read(136);
+    if (index.size() < 136 || memcmp(index.constData() + 32, log.constData() + 16, 8) != 0)
+        return false;
+    quint32 backfilled = 0, attempted = 0; // in the machine's byte order, as SQLite maps them
+    memcpy(&backfilled, index.constData() + 96, 4);
+    memcpy(&attempted, index.constData() + 128, 4);
+    return attempted > backfilled;
+}
+
 } // namespace
 
 QString setAsideStranger(const QString &storePath)
@@ -116,7 +135,8 @@ QString setAsideStranger(const QString &storePath)
     QFile log(logPath), file(storePath);
     if (!log.open(QIODevice::ReadOnly) || !file.open(QIODevice::ReadOnly))
         return QString();
-    if (heldByStore(log.readAll(), file))
+    const QByteArray logBytes = log.readAll();
+    if (checkpointCutShort(storePath + QStringLiteral("-shm"), logBytes) || heldByStore(logBytes, file))
         return QString();
     log.close();
     file.close();

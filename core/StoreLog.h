@@ -9,8 +9,8 @@ namespace StoreLog {
 // store restored from a backup beside the log of a later session would be silently replaced by
 // it, or mixed with it and lost. Before the first connection opens the store, a log is kept
 // when it was written after the store (a crash of the session it belongs to), when it is in use
-// by an open connection, or when all it holds is in the store already; any other log is set
-// aside (with its "-shm"), unused. Returns the name it now has, or empty when it was kept.
+// by an open connection, when a checkpoint of it was cut short (its index says so), or when all
+// it holds is in the store already; any other log is set aside (with its "-shm"), unused. Returns the name it now has, or empty when it was kept.
 QString setAsideStranger(const QString &storePath);
 
 // The name a stranger beside this store was set aside as and nobody has told the learner of

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -17,6 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 const char *const SysFilePath = "mingtudata/sys.dat";
 
@@ -224,16 +228,31 @@ std::unique_ptr<SysRecord> loadSys(std::unique_ptr<SysRecord> whole, Failures *f
     return sys;
 }
 
+namespace {
+// A rename is durable only once its folder is: without this a power cut may bring back the old
+// file after the learner's store has been told the new one is written.
+void syncFolderOf(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
 int writeSys(const SysRecord *sys)
 {
     // Written beside the old file and renamed over it: a crash or a full disk leaves the
     // old file whole.
-    QSaveFile file(QString::fromLatin1(SysFilePath));
+    const QString path = QString::fromLatin1(SysFilePath);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 2;
     const qint64 written = file.write(reinterpret_cast<const char *>(sys), sizeof *sys);
     if (written != qint64(sizeof *sys) || !file.commit())
         return 3;
+    syncFolderOf(path);
     return 0;
 }
 
@@ -249,10 +268,137 @@ std::optional<Failure> saveSys(const SysRecord *sys)
     return sysWriteFailure(writeSys(sys));
 }
 
-SysWriteAhead::SysWriteAhead(const SysRecord &sys)
+namespace {
+// Takes the bytes of from into to, block by block, writing only the blocks that differ: a record's
+// papers not yet taken stay unallocated in both.
+void takeRecord(SysRecord *to, const SysRecord &from)
+{
+    constexpr size_t Block = 4096;
+    char *dst = reinterpret_cast<char *>(to);
+    const char *src = reinterpret_cast<const char *>(&from);
+    for (size_t at = 0; at < sizeof *to; at += Block) {
+        const size_t n = std::min(Block, sizeof *to - at);
+        if (std::memcmp(dst + at, src + at, n) != 0)
+            std::memcpy(dst + at, src + at, n);
+    }
+}
+
+// The file as it is, or a copy of fallback when it is not there whole, changed and written, with
+// the file's lock held throughout so that two writers take turns. A lock that cannot be had (a
+// read-only folder, a writer that hangs) does not stop the write.
+int updateFile(const SysRecord &fallback, const std::function<void(SysRecord &)> &change,
+               std::unique_ptr<SysRecord> *result)
+{
+    QLockFile lock(QString::fromLatin1(SysFilePath) + QStringLiteral(".lock"));
+    lock.tryLock(10000);
+    std::unique_ptr<SysRecord> record = readWholeSys();
+    if (!record)
+        record = recordOf(reinterpret_cast<const char *>(&fallback));
+    change(*record);
+    const int code = writeSys(record.get());
+    *result = std::move(record);
+    return code;
+}
+
+// Fields of the settings, each a list of spans written together.
+struct Span
+{
+    size_t at;
+    size_t size;
+};
+#define MINGTU_FIELD(name)                                                                                             \
+    Span                                                                                                               \
+    {                                                                                                                  \
+        offsetof(SysRecord, name), sizeof(SysRecord::name)                                                             \
+    }
+const std::vector<std::vector<Span>> &settingFields()
+{
+    static const std::vector<std::vector<Span>> fields = {
+        {MINGTU_FIELD(tiku_xuanze), MINGTU_FIELD(tiku_lujing), MINGTU_FIELD(waijia)},
+        {MINGTU_FIELD(baoliu1)},
+        {MINGTU_FIELD(baoliu2)},
+        {MINGTU_FIELD(chuji_tishu)},
+        {MINGTU_FIELD(nanti_tishu)},
+        {MINGTU_FIELD(nantixishu)},
+        {MINGTU_FIELD(jian_shang), MINGTU_FIELD(jianming_shang)},
+        {MINGTU_FIELD(jian_xia), MINGTU_FIELD(jianming_xia)},
+        {MINGTU_FIELD(jian_a), MINGTU_FIELD(jianming_a)},
+        {MINGTU_FIELD(jian_b), MINGTU_FIELD(jianming_b)},
+        {MINGTU_FIELD(jian_c), MINGTU_FIELD(jianming_c)},
+        {MINGTU_FIELD(jian_d), MINGTU_FIELD(jianming_d)},
+        {MINGTU_FIELD(xiayiti_jiange)},
+        {MINGTU_FIELD(kaoshi_shijian)},
+        {MINGTU_FIELD(baoliu3)},
+        {MINGTU_FIELD(baoliu4)},
+        {MINGTU_FIELD(baoliu5)},
+        {MINGTU_FIELD(kaoshi_tishu)},
+        {MINGTU_FIELD(baoliu6)},
+        {MINGTU_FIELD(pifu_shunxu)},
+        {MINGTU_FIELD(pifu_chubulianxi)},
+        {MINGTU_FIELD(pifu_nantilianxi)},
+        {MINGTU_FIELD(pifu_kaoshi)},
+        {MINGTU_FIELD(shengyin_kaiguan)},
+    };
+    return fields;
+}
+#undef MINGTU_FIELD
+} // namespace
+
+SysSettings::SysSettings(const SysRecord &sys)
+{
+    const char *from = reinterpret_cast<const char *>(&sys);
+    for (const std::vector<Span> &field : settingFields()) {
+        for (const Span &span : field)
+            bytes_.insert(bytes_.end(), from + span.at, from + span.at + span.size);
+    }
+}
+
+void SysSettings::carryChanged(const SysSettings &before, SysRecord &to) const
+{
+    char *into = reinterpret_cast<char *>(&to);
+    size_t at = 0;
+    for (const std::vector<Span> &field : settingFields()) {
+        size_t size = 0;
+        for (const Span &span : field)
+            size += span.size;
+        if (std::memcmp(bytes_.data() + at, before.bytes_.data() + at, size) != 0) {
+            size_t from = at;
+            for (const Span &span : field) {
+                std::memcpy(into + span.at, bytes_.data() + from, span.size);
+                from += span.size;
+            }
+        }
+        at += size;
+    }
+}
+
+std::optional<Failure> updateSys(SysRecord *sys, const std::function<void(SysRecord &)> &change)
+{
+    std::unique_ptr<SysRecord> written;
+    const int code = updateFile(*sys, change, &written);
+    takeRecord(sys, *written);
+    return sysWriteFailure(code);
+}
+
+std::optional<Failure> saveSettings(SysRecord *sys, const SysSettings &asOpened)
+{
+    const SysSettings mine(*sys);
+    return updateSys(sys, [&](SysRecord &onDisk) { mine.carryChanged(asOpened, onDisk); });
+}
+
+SysWriteAhead::SysWriteAhead(const SysRecord &sys, std::function<void(SysRecord &)> change)
     : copy_(recordOf(reinterpret_cast<const char *>(&sys)))
-    , done_(std::async(std::launch::async, [copy = copy_.get()] { return writeSys(copy); }))
-{}
+    , change_(std::move(change))
+{
+    done_ = std::async(std::launch::async, [this] {
+        if (!change_)
+            return writeSys(copy_.get());
+        std::unique_ptr<SysRecord> written;
+        const int code = updateFile(*copy_, change_, &written);
+        copy_ = std::move(written);
+        return code;
+    });
+}
 
 SysWriteAhead::~SysWriteAhead()
 {
@@ -263,6 +409,13 @@ SysWriteAhead::~SysWriteAhead()
 int SysWriteAhead::wait()
 {
     return done_.valid() ? done_.get() : 0;
+}
+
+void SysWriteAhead::takeInto(SysRecord *sys)
+{
+    if (done_.valid())
+        done_.wait();
+    takeRecord(sys, *copy_);
 }
 
 void setSysDefaults(SysRecord *sys)
@@ -295,36 +448,89 @@ Failure historyFullFailure()
     return {QStringLiteral("没法记录了，请删除一些历史记录。")};
 }
 
-bool addPaper(SysRecord *sys, int score, const std::vector<HistoryAnswer> &answers)
+namespace {
+// The paper as the history stores it.
+void fillPaper(ExamPaper &to, const HistoryPaper &paper)
+{
+    Gbk::writeField(to.shijian, sizeof to.shijian, paper.time);
+    to.fenshu = paper.score;
+    // An extra bank's file name longer than the field is cut at a character boundary.
+    Gbk::writeField(to.leixing, sizeof to.leixing, paper.bankTag);
+    to.tishu = std::min(int(paper.answers.size()), ExamPaper::MaxQuestions);
+    for (int i = 1; i <= to.tishu; ++i) {
+        const HistoryAnswer &a = paper.answers[size_t(i - 1)];
+        to.ti[i].ti_id = a.id;
+        to.ti[i].daan = a.given;
+        to.ti[i].zhengque = a.firstRight ? 1 : 0;
+    }
+}
+
+// The same paper: what fillPaper writes is alike (the bytes of entries past its count may differ).
+bool samePaper(const ExamPaper &a, const ExamPaper &b)
+{
+    if (std::memcmp(a.shijian, b.shijian, sizeof a.shijian) != 0 || a.fenshu != b.fenshu || a.tishu != b.tishu
+        || std::memcmp(a.leixing, b.leixing, sizeof a.leixing) != 0)
+        return false;
+    for (int i = 1; i <= a.questionCount(); ++i) {
+        if (a.ti[i].ti_id != b.ti[i].ti_id || a.ti[i].daan != b.ti[i].daan || a.ti[i].zhengque != b.ti[i].zhengque)
+            return false;
+    }
+    return true;
+}
+
+void removePaper(SysRecord *sys, int k)
+{
+    const int n = sys->paperCount();
+    for (int j = k; j < n; ++j)
+        std::memcpy(&sys->lishi[j], &sys->lishi[j + 1], sizeof(ExamPaper));
+    sys->lishi_shu = n - 1;
+}
+} // namespace
+
+HistoryPaper historyPaper(const SysRecord *sys, int score, const std::vector<HistoryAnswer> &answers)
+{
+    return {paperTimeText(QDateTime::currentDateTime()), score, bankTag(sys), answers};
+}
+
+bool addPaper(SysRecord *sys, const HistoryPaper &paper)
 {
     if (sys->paperCount() >= SysRecord::MaxPapers)
         return false;
     const int k = sys->paperCount() + 1;
     sys->lishi_shu = k;
-    ExamPaper &paper = sys->lishi[k];
-    Gbk::writeField(paper.shijian, sizeof paper.shijian, paperTimeText(QDateTime::currentDateTime()));
-    paper.fenshu = score;
-    // An extra bank's file name longer than the field is cut at a character boundary.
-    Gbk::writeField(paper.leixing, sizeof paper.leixing, bankTag(sys));
-    paper.tishu = std::min(int(answers.size()), ExamPaper::MaxQuestions);
-    for (int i = 1; i <= paper.tishu; ++i) {
-        const HistoryAnswer &a = answers[size_t(i - 1)];
-        paper.ti[i].ti_id = a.id;
-        paper.ti[i].daan = a.given;
-        paper.ti[i].zhengque = a.firstRight ? 1 : 0;
-    }
+    fillPaper(sys->lishi[k], paper);
     return true;
+}
+
+bool addPaper(SysRecord *sys, int score, const std::vector<HistoryAnswer> &answers)
+{
+    return addPaper(sys, historyPaper(sys, score, answers));
+}
+
+bool holdsPaper(const SysRecord &sys, const HistoryPaper &paper)
+{
+    auto image = std::make_unique<ExamPaper>();
+    fillPaper(*image, paper);
+    for (int k = sys.paperCount(); k >= 1; --k) {
+        if (samePaper(sys.lishi[k], *image))
+            return true;
+    }
+    return false;
 }
 
 std::optional<Failure> deletePaper(SysRecord *sys, int k)
 {
-    const int n = sys->paperCount();
-    if (k < 1 || k > n)
+    if (k < 1 || k > sys->paperCount())
         return std::nullopt;
-    for (int j = k; j < n; ++j)
-        std::memcpy(&sys->lishi[j], &sys->lishi[j + 1], sizeof(ExamPaper));
-    sys->lishi_shu = n - 1;
-    return saveSys(sys);
+    auto gone = std::make_unique<ExamPaper>(sys->lishi[k]);
+    return updateSys(sys, [k, &gone](SysRecord &onDisk) {
+        // Where another writer has changed the history, the same paper is looked for.
+        int at = k <= onDisk.paperCount() && samePaper(onDisk.lishi[k], *gone) ? k : 0;
+        for (int j = 1; at == 0 && j <= onDisk.paperCount(); ++j)
+            at = samePaper(onDisk.lishi[j], *gone) ? j : 0;
+        if (at != 0)
+            removePaper(&onDisk, at);
+    });
 }
 
 QString bankTag(const SysRecord *sys)

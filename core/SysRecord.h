@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -18,6 +19,16 @@ struct HistoryAnswer
     int id = 0;
     int given = 0;
     bool firstRight = false;
+};
+
+// A handed-in paper as the exam history keeps it: made once at the hand-in, so the same paper
+// taken again after a crash is known as the same.
+struct HistoryPaper
+{
+    QString time; // paperTimeText of the hand-in
+    int score = 0;
+    QString bankTag;
+    std::vector<HistoryAnswer> answers;
 };
 
 #pragma pack(push, 1)
@@ -208,29 +219,62 @@ std::optional<Failure> saveSys(const SysRecord *sys);
 int writeSys(const SysRecord *sys);
 std::optional<Failure> sysWriteFailure(int code);
 
-// Writes a copy of the record, as it is now, to sys.dat on a worker thread while the caller
-// makes its other durable writes, so a hand-in waits for the slower of its disk writes, not
-// their sum. wait() gives writeSys's result; the destructor waits too. No other save of the
-// record may run until then.
+// Every change of sys.dat but a fresh file's defaults starts from the file as it is on disk, under
+// a lock beside it, so that no writer (another trainer, the exam, a dialog opened long ago) undoes
+// another's history or settings. The record then holds what was written, or, when the file could
+// not be written, what should have been.
+
+// The settings of a record, every field but the exam history, as they were at one moment: a
+// settings save carries to the file only the fields changed since then. A bank's choice with its
+// path, and a key's code with its character, count as one field.
+class SysSettings
+{
+public:
+    explicit SysSettings(const SysRecord &sys);
+    // Copies onto `to` each field whose value here differs from `before`.
+    void carryChanged(const SysSettings &before, SysRecord &to) const;
+
+private:
+    std::vector<char> bytes_;
+};
+// Saves the settings changed since asOpened onto the file as it is.
+std::optional<Failure> saveSettings(SysRecord *sys, const SysSettings &asOpened);
+
+// The file as it is (or the record given, when the file is not there whole), changed by change
+// and written back, on a worker thread while the caller makes its other durable writes, so a
+// hand-in waits for the slower of its disk writes, not their sum. Without a change the record
+// is written as given. wait() gives writeSys's result; the destructor waits too. No other save
+// of the record may run until then.
 class SysWriteAhead
 {
 public:
-    explicit SysWriteAhead(const SysRecord &sys);
+    explicit SysWriteAhead(const SysRecord &sys, std::function<void(SysRecord &)> change = {});
     ~SysWriteAhead();
     SysWriteAhead(const SysWriteAhead &) = delete;
     SysWriteAhead &operator=(const SysWriteAhead &) = delete;
     int wait();
+    // What was written (or was to be), once waited for; sys takes it.
+    void takeInto(SysRecord *sys);
 
 private:
     std::unique_ptr<SysRecord> copy_;
+    std::function<void(SysRecord &)> change_;
     std::future<int> done_;
 };
+// The record as the file holds it now, changed and written; the message when it could not be.
+std::optional<Failure> updateSys(SysRecord *sys, const std::function<void(SysRecord &)> &change);
 void setSysDefaults(SysRecord *sys);
+// A paper handed in now, under the record's bank tag.
+HistoryPaper historyPaper(const SysRecord *sys, int score, const std::vector<HistoryAnswer> &answers);
 // A handed-in paper into the exam history of the record; false, and nothing changed, when the
 // history is full (historyFullFailure says so). Saving the record is the caller's.
+bool addPaper(SysRecord *sys, const HistoryPaper &paper);
 bool addPaper(SysRecord *sys, int score, const std::vector<HistoryAnswer> &answers);
+// Whether the history holds the paper already.
+bool holdsPaper(const SysRecord &sys, const HistoryPaper &paper);
 Failure historyFullFailure();
-// Removes paper k and saves the record.
+// Removes paper k of the record from the file's history (the same paper, wherever another writer
+// has moved it) and saves the file.
 std::optional<Failure> deletePaper(SysRecord *sys, int k);
 QString bankTag(const SysRecord *sys);
 // The hand-in time text of a paper, "yyyy年MM月dd日hh点mm分ss秒".

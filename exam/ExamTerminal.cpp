@@ -101,7 +101,7 @@ ExamTerminal::ExamTerminal(QWidget *owner, SysRecord *sys, const SkinTable *skin
     , skin_(ExamSkin::read(skin))
     , recorder_(bank_, store)
     , session_(ExamSession::Kind::FullScreen, &recorder_)
-    , canvas(ExamGrid::CanvasSize, QImage::Format_RGB32)
+    , canvas_(ExamGrid::CanvasSize, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("Form_moni"));
     setWindowTitle(QStringLiteral("明途学驾模拟考试"));
@@ -110,20 +110,20 @@ ExamTerminal::ExamTerminal(QWidget *owner, SysRecord *sys, const SkinTable *skin
     pal.setColor(QPalette::Window, ExamGrid::fromWindowsColor(FormColor));
     setPalette(pal);
     setAutoFillBackground(true);
-    canvas.fill(Qt::white);
-    for (int &s : cellStates)
+    canvas_.fill(Qt::white);
+    for (int &s : cellStates_)
         s = ExamGrid::Unanswered;
 
     buildControls();
     placeOnScreen();
 
-    loginTimer = timer(this, "loginTimer", true);
-    clockTimer = timer(this, "clockTimer", false);
-    autoNextTimer = timer(this, "autoNextTimer", true);
-    connect(loginTimer, &QTimer::timeout, this, &ExamTerminal::loginDue);
-    connect(clockTimer, &QTimer::timeout, this, &ExamTerminal::clockTick);
-    connect(autoNextTimer, &QTimer::timeout, this, &ExamTerminal::autoNext);
-    loginTimer->start();
+    loginTimer_ = timer(this, "loginTimer", true);
+    clockTimer_ = timer(this, "clockTimer", false);
+    autoNextTimer_ = timer(this, "autoNextTimer", true);
+    connect(loginTimer_, &QTimer::timeout, this, &ExamTerminal::loginDue);
+    connect(clockTimer_, &QTimer::timeout, this, &ExamTerminal::clockTick);
+    connect(autoNextTimer_, &QTimer::timeout, this, &ExamTerminal::autoNext);
+    loginTimer_->start();
 }
 
 ExamTerminal::~ExamTerminal()
@@ -140,125 +140,122 @@ void ExamTerminal::buildControls()
     // The terminal's casing behind the drawn screen and the grid.
     panel->setStyleSheet(
         QStringLiteral("#terminalPanel { background: #c8d8ee; border: 1px solid #3a6ea5; border-radius: 4px; }"));
-    terminalPanel = panel;
+    terminalPanel_ = panel;
 
-    backgroundImage = label(terminalPanel, "backgroundImage", QRect(ExamArt::BackgroundOffset, QSize(784, 419)), 12,
-                            {});
-    backgroundImage->setPixmap(ExamArt::terminalBackground());
+    backgroundImage_ = label(terminalPanel_, "backgroundImage", QRect(ExamArt::BackgroundOffset, QSize(784, 419)), 12,
+                             {});
+    backgroundImage_->setPixmap(ExamArt::terminalBackground());
 
-    questionNumberLabel = label(terminalPanel, "questionNumberLabel", QRect(146, 31, 35, 22), 16,
-                                QStringLiteral("blue"));
-    questionNumberLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    questionScroll = new QScrollArea(terminalPanel);
-    questionScroll->setObjectName(QStringLiteral("questionScroll"));
-    questionScroll->setGeometry(181, 36, 325, 208);
-    questionScroll->setFrameShape(QFrame::NoFrame);
-    questionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    questionScroll->setWidgetResizable(true);
-    questionScroll->setFocusPolicy(Qt::NoFocus);
-    questionScroll->viewport()->setAutoFillBackground(false);
-    questionScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    questionLabel = label(nullptr, "questionLabel", QRect(0, 0, 325, 208), QuestionPixels, QStringLiteral("black"));
-    questionLabel->setWordWrap(true);
-    questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    questionScroll->setWidget(questionLabel);
-    pictureLabel = label(terminalPanel, "pictureLabel", QRect(512, 27, 274, 217), 12, {});
-    pictureLabel->setAlignment(Qt::AlignCenter);
-    pictureLabel->hide();
+    questionNumberLabel_ = label(terminalPanel_, "questionNumberLabel", QRect(146, 31, 35, 22), 16,
+                                 QStringLiteral("blue"));
+    questionNumberLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    questionScroll_ = new QScrollArea(terminalPanel_);
+    questionScroll_->setObjectName(QStringLiteral("questionScroll"));
+    questionScroll_->setGeometry(181, 36, 325, 208);
+    questionScroll_->setFrameShape(QFrame::NoFrame);
+    questionScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    questionScroll_->setWidgetResizable(true);
+    questionScroll_->setFocusPolicy(Qt::NoFocus);
+    questionScroll_->viewport()->setAutoFillBackground(false);
+    questionScroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    questionLabel_ = label(nullptr, "questionLabel", QRect(0, 0, 325, 208), QuestionPixels, QStringLiteral("black"));
+    questionLabel_->setWordWrap(true);
+    questionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionScroll_->setWidget(questionLabel_);
+    pictureLabel_ = label(terminalPanel_, "pictureLabel", QRect(512, 27, 274, 217), 12, {});
+    pictureLabel_->setAlignment(Qt::AlignCenter);
+    pictureLabel_->hide();
 
     const QString navy = QStringLiteral("navy");
-    candidateNameLabel = label(terminalPanel, "candidateNameLabel", QRect(72, 269, 100, 20), 14, navy);
-    candidateSexLabel = label(terminalPanel, "candidateSexLabel", QRect(72, 295, 100, 20), 14, navy);
-    candidateClassLabel = label(terminalPanel, "candidateClassLabel", QRect(72, 318, 100, 20), 14, navy);
-    candidateReasonLabel = label(terminalPanel, "candidateReasonLabel", QRect(72, 344, 100, 20), 14, navy);
-    candidateNameLabel->setText(skin_.name);
-    candidateSexLabel->setText(skin_.sex);
-    candidateReasonLabel->setText(skin_.reason);
-    candidateClassLabel->setText(skin_.vehicle);
+    candidateNameLabel_ = label(terminalPanel_, "candidateNameLabel", QRect(72, 269, 100, 20), 14, navy);
+    candidateSexLabel_ = label(terminalPanel_, "candidateSexLabel", QRect(72, 295, 100, 20), 14, navy);
+    candidateClassLabel_ = label(terminalPanel_, "candidateClassLabel", QRect(72, 318, 100, 20), 14, navy);
+    candidateReasonLabel_ = label(terminalPanel_, "candidateReasonLabel", QRect(72, 344, 100, 20), 14, navy);
+    candidateNameLabel_->setText(skin_.name);
+    candidateSexLabel_->setText(skin_.sex);
+    candidateReasonLabel_->setText(skin_.reason);
+    candidateClassLabel_->setText(skin_.vehicle);
 
-    retakeButton = button(terminalPanel, "retakeButton", QStringLiteral("重新考试（正式考试时没有从来的机会）"),
-                          QRect(547, 338, 233, 30));
-    retakeButton->hide();
+    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有从来的机会）"),
+                           QRect(547, 338, 233, 30));
+    retakeButton_->hide();
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {
         const QString letter(QChar('A' + i));
         const QByteArray name = "btn" + letter.toLatin1();
-        letterButtons[size_t(i)] = button(terminalPanel, name.constData(), letter,
-                                          QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
+                                           QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
     }
-    btnA = letterButtons[0];
-    btnB = letterButtons[1];
-    btnC = letterButtons[2];
-    btnD = letterButtons[3];
-    trueButton = button(terminalPanel, "trueButton", QStringLiteral("√"),
-                        QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
-    falseButton = button(terminalPanel, "falseButton", QStringLiteral("X"),
-                         QRect(ButtonsLeft + 95 + ButtonGap, ButtonsTop, 95, ButtonHeight), 24);
-    confirmButton = button(terminalPanel, "confirmButton", QStringLiteral("确认答案"), QRect(ButtonsLeft, 338, 100, 30),
-                           14);
-    confirmButton->hide();
-    chosenAnswerLabel = label(terminalPanel, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24, QStringLiteral("red"));
+    trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
+                         QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
+    falseButton_ = button(terminalPanel_, "falseButton", QStringLiteral("X"),
+                          QRect(ButtonsLeft + 95 + ButtonGap, ButtonsTop, 95, ButtonHeight), 24);
+    confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
+                            QRect(ButtonsLeft, 338, 100, 30), 14);
+    confirmButton_->hide();
+    chosenAnswerLabel_ = label(terminalPanel_, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24,
+                               QStringLiteral("red"));
     // In the 考台 box beside 考生照片, clear of the question; only while a speech service answers.
-    readAloudButton = button(terminalPanel, "readAloudButton", QStringLiteral("朗读"), QRect(101, 179, 38, 22));
-    readAloudButton->setToolTip(QStringLiteral("朗读这道题（R 键）"));
-    readAloudButton->setVisible(Speech::voice().available());
-    connect(&Speech::voice(), &Voice::availabilityChanged, readAloudButton, &QWidget::setVisible);
-    connect(readAloudButton, &QPushButton::clicked, this, &ExamTerminal::readAloud);
+    readAloudButton_ = button(terminalPanel_, "readAloudButton", QStringLiteral("朗读"), QRect(101, 179, 38, 22));
+    readAloudButton_->setToolTip(QStringLiteral("朗读这道题（R 键）"));
+    readAloudButton_->setVisible(Speech::voice().available());
+    connect(&Speech::voice(), &Voice::availabilityChanged, readAloudButton_, &QWidget::setVisible);
+    connect(readAloudButton_, &QPushButton::clicked, this, &ExamTerminal::readAloud);
     // The question's text size as the learner set it on the practice page, changed here too.
-    new TextZoom(questionScroll, [this](double) { fitQuestionText(); });
+    new TextZoom(questionScroll_, [this](double) { fitQuestionText(); });
 
-    previousButton = button(terminalPanel, "previousButton", QStringLiteral("上一题"), QRect(537, 384, 75, 28));
-    nextButton = button(terminalPanel, "nextButton", QStringLiteral("下一题"), QRect(616, 384, 75, 28));
-    handInButton = button(terminalPanel, "handInButton", QStringLiteral("交卷"), QRect(711, 384, 72, 28));
+    previousButton_ = button(terminalPanel_, "previousButton", QStringLiteral("上一题"), QRect(537, 384, 75, 28));
+    nextButton_ = button(terminalPanel_, "nextButton", QStringLiteral("下一题"), QRect(616, 384, 75, 28));
+    handInButton_ = button(terminalPanel_, "handInButton", QStringLiteral("交卷"), QRect(711, 384, 72, 28));
 
-    countdownLabel = label(terminalPanel, "countdownLabel", QRect(31, 392, 140, 30), 21, QStringLiteral("red"));
-    countdownLabel->setText(StartCountdown);
-    progressLabel = label(terminalPanel, "progressLabel", QRect(14, 411, 160, 17), 12, QStringLiteral("#103c78"));
-    progressLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    progressLabel->hide();
-    promptLabel = label(terminalPanel, "promptLabel", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
-    promptLabel->setWordWrap(true);
-    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    countdownLabel_ = label(terminalPanel_, "countdownLabel", QRect(31, 392, 140, 30), 21, QStringLiteral("red"));
+    countdownLabel_->setText(StartCountdown);
+    progressLabel_ = label(terminalPanel_, "progressLabel", QRect(14, 411, 160, 17), 12, QStringLiteral("#103c78"));
+    progressLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    progressLabel_->hide();
+    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
+    promptLabel_->setWordWrap(true);
+    promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    autoNextBox = new QCheckBox(QStringLiteral("自动下一题"), terminalPanel);
-    autoNextBox->setObjectName(QStringLiteral("autoNextBox"));
-    autoNextBox->setGeometry(542, 413, 120, 17);
-    autoNextBox->setFocusPolicy(Qt::NoFocus);
+    autoNextBox_ = new QCheckBox(QStringLiteral("自动下一题"), terminalPanel_);
+    autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
+    autoNextBox_->setGeometry(542, 413, 120, 17);
+    autoNextBox_->setFocusPolicy(Qt::NoFocus);
     // No style sheet: one would take away the unticked box's frame.
 
-    gridLabel = label(terminalPanel, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
-    gridLabel->setMouseTracking(true);
-    gridLabel->installEventFilter(this);
+    gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
+    gridLabel_->setMouseTracking(true);
+    gridLabel_->installEventFilter(this);
 
-    menuButton = label(terminalPanel, "menuButton", QRect(734, 0, 91, 65), 12, {});
+    menuButton_ = label(terminalPanel_, "menuButton", QRect(734, 0, 91, 65), 12, {});
     QPixmap close;
     if (skin_.closePicture.isEmpty() || !close.load(skin_.closePicture))
         close = ExamArt::closeButton();
-    menuButton->setPixmap(close);
-    menuButton->setCursor(Qt::PointingHandCursor);
-    menuButton->installEventFilter(this);
+    menuButton_->setPixmap(close);
+    menuButton_->setCursor(Qt::PointingHandCursor);
+    menuButton_->installEventFilter(this);
 
-    logoLabel = label(this, "logoLabel", QRect(0, 0, 361, 121), 12, {});
-    logoLabel->setPixmap(ExamArt::logo());
-    logoLabel->setCursor(Qt::PointingHandCursor);
-    logoLabel->installEventFilter(this);
-    terminalPanel->raise(); // on small screens the panel stays usable above the logo
+    logoLabel_ = label(this, "logoLabel", QRect(0, 0, 361, 121), 12, {});
+    logoLabel_->setPixmap(ExamArt::logo());
+    logoLabel_->setCursor(Qt::PointingHandCursor);
+    logoLabel_->installEventFilter(this);
+    terminalPanel_->raise(); // on small screens the panel stays usable above the logo
 
-    controlMenu = new QMenu(this);
-    controlMenu->setObjectName(QStringLiteral("controlMenu"));
-    controlMenu->addAction(QStringLiteral("设置……(&C)"), this, &ExamTerminal::setupClick);
-    controlMenu->addAction(QStringLiteral("切换完整版……(&Q)"), this, &ExamTerminal::switchClick);
-    controlMenu->addAction(QStringLiteral("关机(&S)"), this, &ExamTerminal::shutdownClick);
-    controlMenu->addAction(QStringLiteral("退出(&E)"), this, &ExamTerminal::exitClick);
+    controlMenu_ = new QMenu(this);
+    controlMenu_->setObjectName(QStringLiteral("controlMenu"));
+    controlMenu_->addAction(QStringLiteral("设置……(&C)"), this, &ExamTerminal::setupClick);
+    controlMenu_->addAction(QStringLiteral("切换完整版……(&Q)"), this, &ExamTerminal::switchClick);
+    controlMenu_->addAction(QStringLiteral("关机(&S)"), this, &ExamTerminal::shutdownClick);
+    controlMenu_->addAction(QStringLiteral("退出(&E)"), this, &ExamTerminal::exitClick);
 
     for (int i = 0; i < ExamRules::MaxLetters; ++i)
-        connect(letterButtons[size_t(i)], &QPushButton::clicked, this, [this, i] { pressLetter(i); });
-    connect(trueButton, &QPushButton::clicked, this, [this] { answer(Answer::True); });
-    connect(falseButton, &QPushButton::clicked, this, [this] { answer(Answer::False); });
-    connect(confirmButton, &QPushButton::clicked, this, &ExamTerminal::confirmMultiple);
-    connect(previousButton, &QPushButton::clicked, this, &ExamTerminal::previousQuestion);
-    connect(nextButton, &QPushButton::clicked, this, &ExamTerminal::nextQuestion);
-    connect(handInButton, &QPushButton::clicked, this, &ExamTerminal::handInClicked);
-    connect(retakeButton, &QPushButton::clicked, this, &ExamTerminal::retake);
+        connect(letterButtons_[size_t(i)], &QPushButton::clicked, this, [this, i] { pressLetter(i); });
+    connect(trueButton_, &QPushButton::clicked, this, [this] { answer(Answer::True); });
+    connect(falseButton_, &QPushButton::clicked, this, [this] { answer(Answer::False); });
+    connect(confirmButton_, &QPushButton::clicked, this, &ExamTerminal::confirmMultiple);
+    connect(previousButton_, &QPushButton::clicked, this, &ExamTerminal::previousQuestion);
+    connect(nextButton_, &QPushButton::clicked, this, &ExamTerminal::nextQuestion);
+    connect(handInButton_, &QPushButton::clicked, this, &ExamTerminal::handInClicked);
+    connect(retakeButton_, &QPushButton::clicked, this, &ExamTerminal::retake);
 }
 
 void ExamTerminal::placeOnScreen()
@@ -267,8 +264,8 @@ void ExamTerminal::placeOnScreen()
                                                                        : QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(s);
-    terminalPanel->move((s.width() - terminalPanel->width()) / 2, (s.height() - terminalPanel->height()) / 2);
-    logoLabel->move(s.width() - logoLabel->width() - 20, s.height() - logoLabel->height() - 20);
+    terminalPanel_->move((s.width() - terminalPanel_->width()) / 2, (s.height() - terminalPanel_->height()) / 2);
+    logoLabel_->move(s.width() - logoLabel_->width() - 20, s.height() - logoLabel_->height() - 20);
 }
 
 // --- showing and starting ------------------------------------------------------------------
@@ -297,7 +294,7 @@ void ExamTerminal::firstShow()
     });
     const QuestionBank::Opening opening = bank_.open(sys_ ? sys_->bankPath() : QString());
     if (opening.gaveUp)
-        loginTimer->stop(); // no login over the messages of an exam that cannot start
+        loginTimer_->stop(); // no login over the messages of an exam that cannot start
     MessageBox::show(opening.failures, this);
     if (opening.gaveUp) {
         // The program ends: the window closes once its event loop runs.
@@ -316,25 +313,25 @@ void ExamTerminal::startExam()
         paper = Paper::official(bank_, ExamRules::Questions);
     else if (bank_.connected)
         paper = Paper::build(bank_, QuestionBank::RandomPaper, ExamRules::Questions);
-    session_.setSaving(clockTimer->isActive()); // from the login on
+    session_.setSaving(clockTimer_->isActive()); // from the login on
     session_.start(std::move(paper), official, ExamRules::Seconds);
     // Under official rules the time sits higher, above the counts.
-    countdownLabel->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
-    progressLabel->setVisible(official);
+    countdownLabel_->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
+    progressLabel_->setVisible(official);
     updateProgress();
-    current = 1;
+    current_ = 1;
     phase_ = 1;
-    for (int &s : cellStates)
+    for (int &s : cellStates_)
         s = ExamGrid::Unanswered;
-    retakeButton->hide();
-    candidateClassLabel->setText(ExamRules::vehicleClass(bank_.path(), skin_.vehicle));
+    retakeButton_->hide();
+    candidateClassLabel_->setText(ExamRules::vehicleClass(bank_.path(), skin_.vehicle));
     drawGrid();
     showQuestion(1);
 }
 
 void ExamTerminal::loginAndStart()
 {
-    loginTimer->stop();
+    loginTimer_->stop();
     QPointer<ExamTerminal> self(this);
     QPointer<ExamLoginCard> card = new ExamLoginCard(this);
     card->setCandidate(ExamRules::cardText(AppConfig::instance().candidateNumber, skin_.name, skin_.sex, skin_.reason,
@@ -343,14 +340,14 @@ void ExamTerminal::loginAndStart()
     if (!self)
         return;
     delete card;
-    clockTimer->start();
+    clockTimer_->start();
     session_.setSaving(true);
     if (resume_) {
         resumeExam();
         return;
     }
     startExam();
-    countdownLabel->setText(StartCountdown);
+    countdownLabel_->setText(StartCountdown);
     saveExam();
 }
 
@@ -369,16 +366,16 @@ void ExamTerminal::loginDue()
 void ExamTerminal::saveExam()
 {
     // Saved only while the candidate sits it: after the login, before the hand-in.
-    if (phase_ != 1 || !clockTimer->isActive())
+    if (phase_ != 1 || !clockTimer_->isActive())
         return;
-    session_.setCurrent(current);
+    session_.setCurrent(current_);
     session_.save();
 }
 
 void ExamTerminal::discardSavedExam()
 {
     resume_.reset();
-    ExamSession::discardSaved();
+    ExamSession::discardSaved(ExamSession::Kind::FullScreen);
 }
 
 bool ExamTerminal::offerResume()
@@ -407,18 +404,18 @@ void ExamTerminal::resumeExam()
 
 void ExamTerminal::showResumedExam()
 {
-    for (int &state : cellStates)
+    for (int &state : cellStates_)
         state = ExamGrid::Unanswered;
     for (int i = 1; i <= paper().count(); ++i) {
         if (paper().item(i).given != 0)
-            cellStates[i] = ExamGrid::Answered;
+            cellStates_[i] = ExamGrid::Answered;
     }
     const bool official = session_.official();
-    retakeButton->hide();
-    countdownLabel->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
-    progressLabel->setVisible(official);
+    retakeButton_->hide();
+    countdownLabel_->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
+    progressLabel_->setVisible(official);
     updateProgress();
-    candidateClassLabel->setText(ExamRules::vehicleClass(bank_.path(), skin_.vehicle));
+    candidateClassLabel_->setText(ExamRules::vehicleClass(bank_.path(), skin_.vehicle));
     drawGrid();
     showQuestion(session_.current());
     clockTick();
@@ -445,17 +442,17 @@ QString ExamTerminal::pictureFolder()
 void ExamTerminal::showQuestion(int n)
 {
     if (n != 0)
-        current = n;
-    session_.setCurrent(current);
-    if (current < 1 || current > paper().count()) {
-        questionLabel->clear();
-        pictureLabel->hide();
-        chosenAnswerLabel->clear();
-        questionNumberLabel->clear();
+        current_ = n;
+    session_.setCurrent(current_);
+    if (current_ < 1 || current_ > paper().count()) {
+        questionLabel_->clear();
+        pictureLabel_->hide();
+        chosenAnswerLabel_->clear();
+        questionNumberLabel_->clear();
         return;
     }
-    const ListEntry &e = paper().item(current);
-    questionLabel->setText(ExamRules::plainQuestion(e.text));
+    const ListEntry &e = paper().item(current_);
+    questionLabel_->setText(ExamRules::plainQuestion(e.text));
     fitQuestionText();
 
     if (!e.picture.trimmed().isEmpty()) {
@@ -463,43 +460,43 @@ void ExamTerminal::showQuestion(int n)
         const QString path = BankFolder::picturePath(pictureFolder(), e.picture);
         QPixmap picture;
         if (!path.isEmpty() && picture.load(path)) {
-            if (picture.width() > pictureLabel->width() || picture.height() > pictureLabel->height())
-                picture = picture.scaled(pictureLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            pictureLabel->setPixmap(picture);
-            pictureLabel->show();
+            if (picture.width() > pictureLabel_->width() || picture.height() > pictureLabel_->height())
+                picture = picture.scaled(pictureLabel_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            pictureLabel_->setPixmap(picture);
+            pictureLabel_->show();
         } else {
-            pictureLabel->hide();
+            pictureLabel_->hide();
             MessageBox::information(QStringLiteral("无法加载图片：") + (path.isEmpty() ? e.picture : path), QString(),
                                     this);
         }
     } else {
-        pictureLabel->hide();
+        pictureLabel_->hide();
     }
 
     const ExamRules::Panel panel = ExamRules::panelOf(e);
     const bool choice = panel != ExamRules::Panel::TrueFalse;
     layoutAnswerButtons(choice ? ExamRules::optionLetters(e) : 0);
-    trueButton->setVisible(!choice);
-    falseButton->setVisible(!choice);
-    confirmButton->setVisible(panel == ExamRules::Panel::Multiple);
+    trueButton_->setVisible(!choice);
+    falseButton_->setVisible(!choice);
+    confirmButton_->setVisible(panel == ExamRules::Panel::Multiple);
     const QString prompt = panel == ExamRules::Panel::Multiple ? ExamRules::multiplePrompt()
                            : choice                            ? skin_.choicePrompt
                                                                : skin_.trueFalsePrompt;
-    promptLabel->setText(session_.official() ? ExamRules::lockedPrompt(prompt) : prompt);
+    promptLabel_->setText(session_.official() ? ExamRules::lockedPrompt(prompt) : prompt);
 
-    chosenAnswerLabel->setText(ExamRules::answerText(e, e.given));
+    chosenAnswerLabel_->setText(ExamRules::answerText(e, e.given));
     if (phase_ == 2)
-        promptLabel->setText(ExamRules::verdictText(e));
-    questionNumberLabel->setText(QString::number(current) + QLatin1Char(','));
-    if (current != readQuestion_) {
-        readQuestion_ = current;
+        promptLabel_->setText(ExamRules::verdictText(e));
+    questionNumberLabel_->setText(QString::number(current_) + QLatin1Char(','));
+    if (current_ != readQuestion_) {
+        readQuestion_ = current_;
         Speech::voice().stop();
         if (ReadingOptions::autoRead())
             readAloud();
     }
 
     drawGrid();
-    drawCell(current, skin_.palette.state[ExamGrid::Current]);
+    drawCell(current_, skin_.palette.state[ExamGrid::Current]);
     commitCanvas();
 }
 
@@ -507,28 +504,28 @@ void ExamTerminal::fitQuestionText()
 {
     // The largest type in which the whole question shows without scrolling, in the learner's
     // text size; what still does not fit scrolls.
-    const int width = questionScroll->width();
-    const int height = questionScroll->height();
+    const int width = questionScroll_->width();
+    const int height = questionScroll_->height();
     const double zoom = ReadingOptions::textZoom();
     int pixels = qRound(QuestionPixels * zoom);
     for (; pixels > qRound(SmallestQuestionPixels * zoom); --pixels) {
-        QFont f = questionLabel->font();
+        QFont f = questionLabel_->font();
         f.setPixelSize(pixels);
-        questionLabel->setFont(f);
-        if (questionLabel->heightForWidth(width) <= height)
+        questionLabel_->setFont(f);
+        if (questionLabel_->heightForWidth(width) <= height)
             break;
     }
-    QFont f = questionLabel->font();
+    QFont f = questionLabel_->font();
     f.setPixelSize(pixels);
-    questionLabel->setFont(f);
-    questionScroll->verticalScrollBar()->setValue(0);
+    questionLabel_->setFont(f);
+    questionScroll_->verticalScrollBar()->setValue(0);
 }
 
 void ExamTerminal::readAloud()
 {
-    if (!Speech::voice().available() || current < 1 || current > paper().count())
+    if (!Speech::voice().available() || current_ < 1 || current_ > paper().count())
         return;
-    const ListEntry &e = paper().item(current);
+    const ListEntry &e = paper().item(current_);
     if (e.id != 0)
         Speech::voice().say(SpokenText::ofQuestion(e.text, e.kind, e.rightAnswer));
 }
@@ -539,7 +536,7 @@ void ExamTerminal::layoutAnswerButtons(int letters)
     const int room = ButtonsRight - ButtonsLeft;
     const int width = letters > 0 ? std::min(68, (room - (letters - 1) * ButtonGap) / letters) : 0;
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {
-        QPushButton *b = letterButtons[size_t(i)];
+        QPushButton *b = letterButtons_[size_t(i)];
         b->setGeometry(ButtonsLeft + i * (width + ButtonGap), ButtonsTop, width, ButtonHeight);
         b->setVisible(i < letters);
     }
@@ -547,26 +544,26 @@ void ExamTerminal::layoutAnswerButtons(int letters)
 
 void ExamTerminal::pressLetter(int index)
 {
-    if (current < 1 || current > paper().count())
+    if (current_ < 1 || current_ > paper().count())
         return;
-    const ListEntry &e = paper().item(current);
+    const ListEntry &e = paper().item(current_);
     // A multiple-choice answer is complete only when confirmed, so a click never moves on.
     recordAnswer(ExamRules::pressedLetter(e, index), ExamRules::panelOf(e) != ExamRules::Panel::Multiple);
 }
 
 void ExamTerminal::confirmMultiple()
 {
-    if (current < 1 || current > paper().count() || paper().item(current).given == 0)
+    if (current_ < 1 || current_ > paper().count() || paper().item(current_).given == 0)
         return;
-    if (autoNextBox->isChecked())
-        autoNextTimer->start();
+    if (autoNextBox_->isChecked())
+        autoNextTimer_->start();
 }
 
 void ExamTerminal::answer(int code)
 {
-    if (current < 1 || current > paper().count())
+    if (current_ < 1 || current_ > paper().count())
         return;
-    const ListEntry &e = paper().item(current);
+    const ListEntry &e = paper().item(current_);
     recordAnswer(ExamRules::pressed(e, code), ExamRules::panelOf(e) != ExamRules::Panel::Multiple);
 }
 
@@ -574,23 +571,23 @@ void ExamTerminal::recordAnswer(int value, bool armAutoNext)
 {
     // Under official rules an answer is final, and nothing is answered after the hand-in.
     // Nothing is saved before the login has started the clock.
-    session_.setCurrent(current);
-    session_.setSaving(clockTimer->isActive());
-    const ExamSession::Answered a = session_.answer(current, value);
+    session_.setCurrent(current_);
+    session_.setSaving(clockTimer_->isActive());
+    const ExamSession::Answered a = session_.answer(current_, value);
     if (!a.accepted)
         return;
-    const ListEntry &e = paper().item(current);
-    chosenAnswerLabel->setText(ExamRules::answerText(e, e.given));
-    if (armAutoNext && autoNextBox->isChecked())
-        autoNextTimer->start();
+    const ListEntry &e = paper().item(current_);
+    chosenAnswerLabel_->setText(ExamRules::answerText(e, e.given));
+    if (armAutoNext && autoNextBox_->isChecked())
+        autoNextTimer_->start();
     // A multiple-choice answer toggled back to nothing is unanswered again.
-    cellStates[current] = e.given ? ExamGrid::Answered : ExamGrid::Unanswered;
-    drawCell(current, skin_.palette.state[cellStates[current]]);
+    cellStates_[current_] = e.given ? ExamGrid::Answered : ExamGrid::Unanswered;
+    drawCell(current_, skin_.palette.state[cellStates_[current_]]);
     commitCanvas();
     updateProgress();
     if (a.endedEarly) {
         // A pass is out of reach: the real terminal ends the exam here.
-        autoNextTimer->stop();
+        autoNextTimer_->stop();
         handIn(false);
     }
 }
@@ -598,36 +595,36 @@ void ExamTerminal::recordAnswer(int value, bool armAutoNext)
 void ExamTerminal::updateProgress()
 {
     const int answered = paper().answered();
-    progressLabel->setText(ExamRules::progressText(answered, paper().count() - answered));
+    progressLabel_->setText(ExamRules::progressText(answered, paper().count() - answered));
 }
 
 void ExamTerminal::autoNext()
 {
-    autoNextTimer->stop();
+    autoNextTimer_->stop();
     nextQuestion();
 }
 
 void ExamTerminal::previousQuestion()
 {
-    showQuestion(ExamRules::previous(current, paper().count()));
+    showQuestion(ExamRules::previous(current_, paper().count()));
 }
 
 void ExamTerminal::nextQuestion()
 {
-    showQuestion(ExamRules::next(current, paper().count()));
+    showQuestion(ExamRules::next(current_, paper().count()));
 }
 
 // --- time and hand-in ---------------------------------------------------------------------
 
 void ExamTerminal::clockTick()
 {
-    session_.setCurrent(current);
+    session_.setCurrent(current_);
     const int remaining = session_.secondsLeft();
     if (remaining > 0) {
         // 45:00 stays until a whole second of the exam has gone.
         if (remaining < ExamRules::Seconds)
-            countdownLabel->setText(ExamRules::countdownText(remaining));
-        if (phase_ == 1 && clockTimer->isActive())
+            countdownLabel_->setText(ExamRules::countdownText(remaining));
+        if (phase_ == 1 && clockTimer_->isActive())
             session_.tick();
     } else {
         handIn(true);
@@ -641,21 +638,20 @@ void ExamTerminal::handInClicked()
 
 void ExamTerminal::handIn(bool timedOut)
 {
-    clockTimer->stop();
+    clockTimer_->stop();
     resume_.reset();
     // Handed in, timed out or failed: nothing to resume; the paper goes into the store.
     const ExamSession::HandedIn h = session_.handIn(timedOut);
     for (int i = 1; i <= paper().count(); ++i) {
         if (!ExamRules::isRight(paper().item(i))) {
-            cellStates[i] = ExamGrid::Wrong;
+            cellStates_[i] = ExamGrid::Wrong;
             drawCell(i, skin_.palette.state[ExamGrid::Wrong]);
         }
     }
     commitCanvas();
     phase_ = 2;
-    retakeButton->show();
-    if (handedIn)
-        handedIn(paper(), h.score, h.seconds);
+    retakeButton_->show();
+    emit handedIn(paper(), h.score, h.seconds);
     const int score = h.score;
     const QString result = h.failedEarly ? ExamRules::failedText(ExamRules::wrongAllowed(paper().count()), score)
                            : timedOut    ? ExamRules::timeoutText(score)
@@ -667,40 +663,40 @@ void ExamTerminal::handIn(bool timedOut)
 
 void ExamTerminal::drawGrid()
 {
-    canvas.fill(palette().color(QPalette::Window));
-    QPainter p(&canvas);
+    canvas_.fill(palette().color(QPalette::Window));
+    QPainter p(&canvas_);
     const int cells = std::min(paper().count(), ExamRules::Questions);
     for (int i = 1; i <= cells; ++i) {
-        const int state = cellStates[i];
+        const int state = cellStates_[i];
         ExamGrid::drawCell(p, i, skin_.palette.state[state]);
     }
-    ExamGrid::drawLines(p, canvas.size());
+    ExamGrid::drawLines(p, canvas_.size());
 }
 
 void ExamTerminal::drawCell(int i, const ExamGrid::CellColors &colors)
 {
     if (i < 1 || i > ExamRules::Questions)
         return;
-    QPainter p(&canvas);
+    QPainter p(&canvas_);
     ExamGrid::drawCell(p, i, colors);
 }
 
 void ExamTerminal::commitCanvas()
 {
-    gridLabel->setPixmap(QPixmap::fromImage(canvas));
+    gridLabel_->setPixmap(QPixmap::fromImage(canvas_));
 }
 
 void ExamTerminal::gridMouseMove(QPoint at)
 {
     const int cell = ExamGrid::cellAt(at.x(), at.y(), paper().count());
     if (cell > 0)
-        hover = cell;
+        hover_ = cell;
 }
 
 void ExamTerminal::gridClick()
 {
-    if (hover > 0 && hover <= paper().count())
-        showQuestion(hover);
+    if (hover_ > 0 && hover_ <= paper().count())
+        showQuestion(hover_);
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -712,19 +708,19 @@ bool ExamTerminal::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool release = type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton;
-    if (watched == gridLabel) {
+    if (watched == gridLabel_) {
         if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress)
             gridMouseMove(mouse->position().toPoint());
         else if (release)
             gridClick();
         return true;
     }
-    if (watched == menuButton && type != QEvent::MouseMove) {
+    if (watched == menuButton_ && type != QEvent::MouseMove) {
         if (release)
             menuClicked(mouse->globalPosition().toPoint());
         return true;
     }
-    if (watched == logoLabel && type != QEvent::MouseMove) {
+    if (watched == logoLabel_ && type != QEvent::MouseMove) {
         if (release)
             logoClicked();
         return true;
@@ -749,7 +745,7 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
 
 void ExamTerminal::menuClicked(QPoint globalAt)
 {
-    controlMenu->popup(globalAt);
+    controlMenu_->popup(globalAt);
 }
 
 void ExamTerminal::logoClicked()
@@ -772,8 +768,7 @@ void ExamTerminal::setupClick()
 {
     QPointer<ExamTerminal> self(this);
     setStayOnTop(false);
-    if (openSettings)
-        openSettings();
+    emit settingsRequested();
     if (!self)
         return;
     setStayOnTop(true);
@@ -783,7 +778,7 @@ void ExamTerminal::setupClick()
 void ExamTerminal::switchClick()
 {
     discardSavedExam(); // a deliberate quit
-    stayInExam = false;
+    stayInExam_ = false;
     close();
 }
 

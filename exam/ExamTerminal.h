@@ -35,61 +35,26 @@ public:
     ExamTerminal(QWidget *owner, SysRecord *sys, const SkinTable *skin, ProgressStore *store = nullptr);
     ~ExamTerminal() override;
 
-    // Still set when the window closes: the program ends. Only "切换完整版……(&Q)" clears it.
-    bool stayInExam = true;
-    // Opens the owner's settings dialog modally ("设置……(&C)").
-    std::function<void()> openSettings;
-    // Told after every hand-in (the paper is already recorded), with the paper as answered,
-    // its score and the seconds used.
-    std::function<void(const Paper &paper, int score, int seconds)> handedIn;
+    // Still true when the window closes: the program ends. Only "切换完整版……(&Q)" clears it.
+    bool stayInExam() const { return stayInExam_; }
 
     QuestionBank &bank() { return bank_; }
     Paper &paper() { return session_.paper(); }
-    int currentQuestion() const { return current; }
+    int currentQuestion() const { return current_; }
     int phase() const { return phase_; }
-    int cellState(int i) const { return cellStates[i]; }
-    int hoverCell() const { return hover; }
+    int cellState(int i) const { return cellStates_[i]; }
+    int hoverCell() const { return hover_; }
     // Shows question n of the paper, as a click on its grid cell does.
     void goToQuestion(int n) { showQuestion(n); }
     // 官方考试规则 as it was when the paper was drawn.
     bool officialRules() const { return session_.official(); }
 
-    // Controls, named as in the form's design.
-    QWidget *terminalPanel = nullptr;
-    QLabel *backgroundImage = nullptr;
-    QLabel *menuButton = nullptr;
-    QLabel *questionNumberLabel = nullptr;
-    QLabel *questionLabel = nullptr;
-    QScrollArea *questionScroll = nullptr; // scrolls a question too long even in the smallest type
-    QLabel *pictureLabel = nullptr;
-    QLabel *candidateNameLabel = nullptr;
-    QLabel *candidateSexLabel = nullptr;
-    QLabel *candidateClassLabel = nullptr;
-    QLabel *candidateReasonLabel = nullptr;
-    QPushButton *retakeButton = nullptr;
-    QPushButton *btnA = nullptr;
-    QPushButton *btnB = nullptr;
-    QPushButton *btnC = nullptr;
-    QPushButton *btnD = nullptr;
-    std::array<QPushButton *, 8> letterButtons{}; // A..H; btnA..btnD are the first four
-    QPushButton *confirmButton = nullptr;         // ends a multiple-choice answer
-    QPushButton *trueButton = nullptr;
-    QPushButton *falseButton = nullptr;
-    QLabel *chosenAnswerLabel = nullptr;
-    QPushButton *readAloudButton = nullptr; // hidden without a speech service
-    QPushButton *previousButton = nullptr;
-    QPushButton *nextButton = nullptr;
-    QPushButton *handInButton = nullptr;
-    QLabel *countdownLabel = nullptr;
-    QLabel *progressLabel = nullptr; // answered and unanswered, under official rules
-    QLabel *promptLabel = nullptr;
-    QCheckBox *autoNextBox = nullptr;
-    QLabel *gridLabel = nullptr;
-    QLabel *logoLabel = nullptr;
-    QMenu *controlMenu = nullptr;
-    QTimer *loginTimer = nullptr;
-    QTimer *clockTimer = nullptr;
-    QTimer *autoNextTimer = nullptr;
+signals:
+    // "设置……(&C)": the owner opens its settings dialog, modally, before this returns.
+    void settingsRequested();
+    // After every hand-in (the paper is already recorded): the paper as answered, its score and
+    // the seconds used.
+    void handedIn(const Paper &paper, int score, int seconds);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -141,20 +106,54 @@ private:
     void exitClick();
     void setStayOnTop(bool on);
 
+    // Controls: tests find them by their object names, the members' names without the _.
+    QWidget *terminalPanel_ = nullptr;
+    QLabel *backgroundImage_ = nullptr;
+    QLabel *menuButton_ = nullptr;
+    QLabel *questionNumberLabel_ = nullptr;
+    QLabel *questionLabel_ = nullptr;
+    QScrollArea *questionScroll_ = nullptr; // scrolls a question too long even in the smallest type
+    QLabel *pictureLabel_ = nullptr;
+    QLabel *candidateNameLabel_ = nullptr;
+    QLabel *candidateSexLabel_ = nullptr;
+    QLabel *candidateClassLabel_ = nullptr;
+    QLabel *candidateReasonLabel_ = nullptr;
+    QPushButton *retakeButton_ = nullptr;
+    std::array<QPushButton *, 8> letterButtons_{}; // A..H: btnA .. btnH
+    QPushButton *confirmButton_ = nullptr;         // ends a multiple-choice answer
+    QPushButton *trueButton_ = nullptr;
+    QPushButton *falseButton_ = nullptr;
+    QLabel *chosenAnswerLabel_ = nullptr;
+    QPushButton *readAloudButton_ = nullptr; // hidden without a speech service
+    QPushButton *previousButton_ = nullptr;
+    QPushButton *nextButton_ = nullptr;
+    QPushButton *handInButton_ = nullptr;
+    QLabel *countdownLabel_ = nullptr;
+    QLabel *progressLabel_ = nullptr; // answered and unanswered, under official rules
+    QLabel *promptLabel_ = nullptr;
+    QCheckBox *autoNextBox_ = nullptr;
+    QLabel *gridLabel_ = nullptr;
+    QLabel *logoLabel_ = nullptr;
+    QMenu *controlMenu_ = nullptr;
+    QTimer *loginTimer_ = nullptr;
+    QTimer *clockTimer_ = nullptr;
+    QTimer *autoNextTimer_ = nullptr;
+
     SysRecord *sys_;
     ExamSkin skin_;
     QuestionBank bank_;
     AnswerRecorder recorder_; // the paper into the learner's store at hand-in
     ExamSession session_;
-    int current = -1;
-    int hover = 0;
-    int cellStates[ExamGrid::Columns * 5 + 1] = {};
+    int current_ = -1;
+    int hover_ = 0;
+    int cellStates_[ExamGrid::Columns * 5 + 1] = {};
     int phase_ = 1;
+    bool stayInExam_ = true;
     std::unique_ptr<ExamSnapshot> resume_; // the saved exam the next login continues
     bool resumeOffered_ = false;
     bool shown_ = false;
     int readQuestion_ = 0; // the question the voice belongs to
     QString folder_;
     bool folderRead_ = false;
-    QImage canvas;
+    QImage canvas_;
 };

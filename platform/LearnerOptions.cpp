@@ -3,6 +3,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <optional>
 
 namespace LearnerOptions {
@@ -10,26 +11,75 @@ namespace LearnerOptions {
 namespace {
 const QString File = QStringLiteral("mingtudata/options.ini");
 const QString OfficialKey = QStringLiteral("exam/officialRules");
-// A choice the file refused, so the program still follows it while it runs.
+const QString ExamDateKey = QStringLiteral("exam/date");
+const QString TargetKey = QStringLiteral("exam/targetRecall");
+// Choices the file refused, so the program still follows them while it runs.
 std::optional<bool> unsaved;
+std::optional<QDate> unsavedDate;
+std::optional<int> unsavedTarget;
+
+// QSettings replaces the file through a temporary one, so a crash keeps the old file.
+bool store(const QString &key, const QVariant &value)
+{
+    QSettings ini(File, QSettings::IniFormat);
+    if (value.isValid())
+        ini.setValue(key, value);
+    else
+        ini.remove(key);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+QVariant stored(const QString &key)
+{
+    // Read each time: tests and the settings dialog change it while the program runs.
+    return QSettings(File, QSettings::IniFormat).value(key);
+}
 } // namespace
 
 bool officialRules()
 {
     if (unsaved)
         return *unsaved;
-    // Read each time: tests and the settings dialog change it while the program runs.
-    return QSettings(File, QSettings::IniFormat).value(OfficialKey, false).toBool();
+    return stored(OfficialKey).toBool();
 }
 
 bool setOfficialRules(bool on)
 {
-    // QSettings replaces the file through a temporary one, so a crash keeps the old file.
-    QSettings ini(File, QSettings::IniFormat);
-    ini.setValue(OfficialKey, on);
-    ini.sync();
-    const bool saved = ini.status() == QSettings::NoError;
+    const bool saved = store(OfficialKey, on);
     unsaved = saved ? std::nullopt : std::optional<bool>(on);
+    return saved;
+}
+
+QDate examDate()
+{
+    if (unsavedDate)
+        return *unsavedDate;
+    // Written as ISO text, so a learner can read and mend the file by hand.
+    return QDate::fromString(stored(ExamDateKey).toString(), Qt::ISODate);
+}
+
+bool setExamDate(const QDate &day)
+{
+    const bool saved = store(ExamDateKey, day.isValid() ? QVariant(day.toString(Qt::ISODate)) : QVariant());
+    unsavedDate = saved ? std::nullopt : std::optional<QDate>(day);
+    return saved;
+}
+
+int targetRecall()
+{
+    if (unsavedTarget)
+        return *unsavedTarget;
+    bool ok = false;
+    const int percent = stored(TargetKey).toInt(&ok);
+    return ok ? std::clamp(percent, MinTargetRecall, MaxTargetRecall) : DefaultTargetRecall;
+}
+
+bool setTargetRecall(int percent)
+{
+    const int kept = std::clamp(percent, MinTargetRecall, MaxTargetRecall);
+    const bool saved = store(TargetKey, kept);
+    unsavedTarget = saved ? std::nullopt : std::optional<int>(kept);
     return saved;
 }
 

@@ -1,12 +1,18 @@
 // The exams' clock.
 #include "session/ExamClock.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 namespace ExamClock {
 
 namespace {
 std::function<qint64()> &clock()
+{
+    static std::function<qint64()> c;
+    return c;
+}
+std::function<qint64()> &wallClock()
 {
     static std::function<qint64()> c;
     return c;
@@ -28,6 +34,16 @@ qint64 now()
 void setClock(std::function<qint64()> c)
 {
     clock() = std::move(c);
+}
+
+qint64 wallNow()
+{
+    return wallClock() ? wallClock()() : QDateTime::currentSecsSinceEpoch();
+}
+
+void setWallClock(std::function<qint64()> c)
+{
+    wallClock() = std::move(c);
 }
 
 namespace {

@@ -13,6 +13,11 @@ qint64 now();
 // Tests set a clock that moves only when they move it; an empty one restores the real one.
 void setClock(std::function<qint64()> clock);
 
+// Wall-clock seconds since the epoch, for what must outlive the program: the time a saved exam
+// was saved, and its age at the next start. Tests set one; an empty one restores the system's.
+qint64 wallNow();
+void setWallClock(std::function<qint64()> clock);
+
 // The milliseconds of the exams' timers' second (the clock's tick, the login's and the
 // automatic move's wait): 1000; tests that move the clock by hand make it short, so that no
 // test waits on real seconds.

@@ -7,8 +7,6 @@
 #include "session/ExamClock.h"
 #include "session/ExamLimits.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 
 ExamSession::ExamSession(Kind kind, AnswerRecorder *recorder, SysRecord *sys)
@@ -17,9 +15,14 @@ ExamSession::ExamSession(Kind kind, AnswerRecorder *recorder, SysRecord *sys)
     , sys_(sys)
 {}
 
+QString ExamSession::snapshotName(Kind kind)
+{
+    return kind == Kind::Mock ? QStringLiteral("mock") : QStringLiteral("fullscreen");
+}
+
 QString ExamSession::snapshotName() const
 {
-    return kind_ == Kind::Mock ? QStringLiteral("mock") : QStringLiteral("fullscreen");
+    return snapshotName(kind_);
 }
 
 void ExamSession::start(Paper paper, bool official, int seconds)
@@ -60,25 +63,25 @@ void ExamSession::resume(Paper paper, const ExamSnapshot &saved, int seconds)
 std::optional<ExamSnapshot> ExamSession::resumable(Kind kind, QuestionBank &bank, QString *why)
 {
     ExamSnapshotStore store;
-    std::optional<ExamSnapshot> s = store.load(
-        kind == Kind::Mock ? QStringLiteral("mock") : QStringLiteral("fullscreen"), why);
+    const QString name = snapshotName(kind);
+    std::optional<ExamSnapshot> s = store.load(name, why);
     if (!s)
         return std::nullopt;
-    const qint64 age = QDateTime::currentSecsSinceEpoch() - s->savedAt;
+    const qint64 age = ExamClock::wallNow() - s->savedAt;
     if (age < 0 || age > ExamSnapshot::MaxAgeSeconds) {
-        store.discard();
+        store.discard(name);
         return std::nullopt;
     }
     if (!s->fits(bank, why)) {
-        store.discard();
+        store.discard(name);
         return std::nullopt;
     }
     return s;
 }
 
-void ExamSession::discardSaved()
+void ExamSession::discardSaved(Kind kind)
 {
-    ExamSnapshotStore().discard();
+    ExamSnapshotStore().discard(snapshotName(kind));
 }
 
 bool ExamSession::locked(int i) const
@@ -98,11 +101,17 @@ ExamSession::Answered ExamSession::answer(int i, int value)
     a.first = e->given == 0;
     e->given = value;
     a.right = e->answeredRight();
+    // The mock exam counts an answer in the bank when it is given, the exam saved with it; the
+    // terminal never counts.
+    const bool counted = a.first && kind_ == Kind::Mock && recorder_;
     if (a.first) {
         e->firstRight = a.right;
-        // The mock exam counts an answer in the bank when it is given; the terminal never does.
-        if (kind_ == Kind::Mock && recorder_)
-            recorder_->record(*e, a.right, std::nullopt);
+        if (counted) {
+            const bool saving = running_ && saving_;
+            recorder_->recordExamAnswer(*e, a.right, saving ? std::optional<ExamSnapshot>(snapshot()) : std::nullopt);
+            if (saving)
+                savedAt_ = ExamClock::now();
+        }
     }
     if (!running_)
         return a;
@@ -112,7 +121,8 @@ ExamSession::Answered ExamSession::answer(int i, int value)
         a.endedEarly = true;
         return a;
     }
-    save();
+    if (!counted)
+        save();
     return a;
 }
 
@@ -133,10 +143,8 @@ bool ExamSession::tick()
     return secondsLeft() > 0;
 }
 
-void ExamSession::save()
+ExamSnapshot ExamSession::snapshot() const
 {
-    if (!running_ || !saving_)
-        return;
     ExamSnapshot s;
     s.exam = snapshotName();
     s.bank = paper_.bankPath();
@@ -145,17 +153,28 @@ void ExamSession::save()
     s.current = std::clamp(current_, 1, std::max(1, paper_.count()));
     s.secondsUsed = std::max(0, secondsUsed());
     s.official = official_;
-    s.savedAt = QDateTime::currentSecsSinceEpoch();
-    ExamSnapshotStore().save(s);
+    s.savedAt = ExamClock::wallNow();
+    return s;
+}
+
+void ExamSession::save()
+{
+    if (!running_ || !saving_)
+        return;
+    const ExamSnapshot s = snapshot();
+    if (!recorder_ || !recorder_->saveExam(s))
+        ExamSnapshotStore().save(s);
     savedAt_ = ExamClock::now();
 }
 
 ExamSession::HandedIn ExamSession::handIn(bool timedOut)
 {
     HandedIn h;
-    // Handed in, timed out or failed: nothing to resume.
+    // Handed in, timed out or failed: nothing to resume. The recorder drops the saved exam in
+    // the transaction that keeps the result.
     running_ = false;
-    discardSaved();
+    if (!recorder_)
+        discardSaved(kind_);
     h.timedOut = timedOut;
     h.failedEarly = failedEarly_;
     if (kind_ == Kind::Mock) {
@@ -182,5 +201,5 @@ void ExamSession::discard()
     if (!running_)
         return;
     running_ = false;
-    discardSaved();
+    discardSaved(kind_);
 }

@@ -40,8 +40,8 @@ public:
     // continued (too old, another bank, a question gone, damaged) is removed; why, when the
     // learner should know, comes back in why.
     static std::optional<ExamSnapshot> resumable(Kind kind, QuestionBank &bank, QString *why);
-    // Removes the saved exam, whatever its kind.
-    static void discardSaved();
+    // Removes the saved exam of that kind; the other kind's stays.
+    static void discardSaved(Kind kind);
 
     Paper &paper() { return paper_; }
     const Paper &paper() const { return paper_; }
@@ -62,7 +62,8 @@ public:
         bool endedEarly = false; // one wrong answer too many: the exam must be handed in now
     };
     // The learner's answer value (already toggled for a multiple-choice letter) to question i.
-    // A mock exam counts a first answer in the bank at once. The exam is saved, unless it ended.
+    // A mock exam counts a first answer in the bank at once, saved with the exam in one write of
+    // the store. The exam is saved, unless it ended.
     Answered answer(int i, int value);
 
     int secondsUsed() const;
@@ -90,6 +91,8 @@ public:
     void setSaving(bool on) { saving_ = on; }
 
 private:
+    static QString snapshotName(Kind kind);
+    ExamSnapshot snapshot() const;
     Kind kind_;
     AnswerRecorder *recorder_;
     SysRecord *sys_;

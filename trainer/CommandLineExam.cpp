@@ -25,12 +25,12 @@ std::optional<int> run(const QStringList &arguments)
     ExamTerminal exam(nullptr, sys.get(), &skin, &store);
     // "设置……(&C)": the trainer's settings dialog; they are saved when confirmed and take
     // effect at the next exam or in the trainer.
-    exam.openSettings = [&sys, &exam] {
+    QObject::connect(&exam, &ExamTerminal::settingsRequested, &exam, [&sys, &exam] {
         SettingsDialog dialog(sys.get(), {}, &exam);
         dialog.openSettings(sys->bankChoice());
-    };
+    });
     exam.exec();
-    if (exam.stayInExam)
+    if (exam.stayInExam())
         return 0;
     return std::nullopt;
 }

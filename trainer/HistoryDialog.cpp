@@ -91,6 +91,6 @@ void HistoryDialog::deletePaper()
         MessageBox::information(QStringLiteral("请先选择，历史记录！"), QString(), this);
         return;
     }
-        MessageBox::show(::deletePaper(sys_, selected_), this);
+    MessageBox::show(::deletePaper(sys_, selected_), this);
     fillList();
 }

@@ -1,54 +1,64 @@
 // MainWindow: construction, the window shell (panels, shape, dragging, closing), keys, settings.
 #include "trainer/MainWindow.h"
 
-#include "trainer/ResultsPanel.h"
-
-#include "trainer/SettingsDialog.h"
-#include "core/BankFolder.h"
+#include "core/Backups.h"
 #include "core/BankOverview.h"
-#include "trainer/WelcomePanel.h"
-
-#include "trainer/HistoryDialog.h"
-#include "trainer/ErrorCollectionPanel.h"
+#include "gui/MessageBox.h"
+#include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
-#include "trainer/GridView.h"
-#include "trainer/ImageControl.h"
+#include "trainer/Controls.h"
+#include "trainer/ErrorCollectionPanel.h"
+#include "trainer/HistoryDialog.h"
 #include "trainer/KeyDispatch.h"
 #include "trainer/KeyPreview.h"
-#include "trainer/QuestionView.h"
+#include "trainer/LearningController.h"
+#include "trainer/PanelStack.h"
+#include "trainer/PracticeController.h"
+#include "trainer/PracticePage.h"
+#include "trainer/QuestionGrid.h"
+#include "trainer/ReadAloudController.h"
+#include "trainer/ResultsPanel.h"
 #include "trainer/StatsPanel.h"
+#include "trainer/TopBar.h"
 #include "trainer/TopicPracticePanel.h"
-
-#include "gui/MessageBox.h"
-
-#include <QApplication>
+#include "trainer/TrainerSettings.h"
+#include "trainer/WelcomePanel.h"
+#include "trainer/WindowDrag.h"
+#include "trainer/WindowSkin.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 
-#include <QWheelEvent>
-#include <QWindow>
+#include <algorithm>
+
+using Controls::named;
+
+namespace {
+QElapsedTimer startedNow()
+{
+    QElapsedTimer t;
+    t.start();
+    return t;
+}
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , madeAt_(startedNow())
+    , skin_(std::make_unique<WindowSkin>())
+    , backgrounds_(&skin_->table())
 {
-    madeAt_.start();
     // The files the start reads are read on worker threads while the web engine starts on this
-    // one, in the question view below (about 45 ms): the settings record, the pictures the
-    // window opens with and the first mode's background.
-    skin.load();
+    // one, in the question view (about 45 ms): the pictures the window opens with (the skin's
+    // own), the settings record and the first mode's background.
     sysAhead_ = std::async(std::launch::async, readWholeSys);
-    decodeStartPicturesAhead();
-    decodeModeBackgroundAhead(2);
+    backgrounds_.decodeAhead(2);
 
     setObjectName(QStringLiteral("mainWindow"));
     setFixedSize(960, 594);
@@ -56,80 +66,199 @@ MainWindow::MainWindow(QWidget *parent)
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
     f.setPixelSize(12);
     setFont(f);
-    buildControls();
-    connectControls();
-    buildLearningControls();
-    buildStatsControls();
-    buildReadingControls();
+    buildWidgets();
+    connectWidgets();
+    openStores();
 
-    Failures startFailures;
-    sysRecord = loadSys(sysAhead_.get(), &startFailures);
-    MessageBox::show(startFailures);
-    mock_ = std::make_unique<ExamSession>(ExamSession::Kind::Mock, recorder_.get(), sysRecord.get());
-    bank.setFailureReporter(MessageBox::reporter());
+    settings_ = std::make_unique<TrainerSettings>(sysAhead_.get(), bank_);
+    connect(settings_.get(), &TrainerSettings::bankGaveUp, this, [this] { endProgram(0); });
+    connect(settings_.get(), &TrainerSettings::applied, this, [this](bool opened) {
+        if (opened)
+            catchUpStores();
+        bankTotal_ = opened ? bank_.countRows() : 0;
+        answers_->setNextDelay(settings_->record().nextDelayMs());
+    });
+    mock_ = std::make_unique<ExamSession>(ExamSession::Kind::Mock, recorder_.get(), &settings_->record());
+    answers_->setMockExam(mock_.get());
+    bank_.setFailureReporter(MessageBox::reporter());
     // Told from inside the statement that met the change: the fallback waits until it unwinds.
-    bank.setChangeHandler([this] { QTimer::singleShot(0, this, &MainWindow::fallBackAfterChange); });
+    bank_.setChangeHandler([this] { QTimer::singleShot(0, this, &MainWindow::fallBackAfterChange); });
     // Without a bank the window still opens, with an empty list, so the settings stay reachable.
-    if (openBank())
-        bankTotal = bank.countRows();
-    nextTimer->setInterval(sysRecord->nextDelayMs());
+    if (settings_->openBank()) {
+        catchUpStores();
+        bankTotal_ = bank_.countRows();
+    }
+    answers_->setNextDelay(settings_->record().nextDelayMs());
     reloadBankBadge();
 
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
-    initialise();
+    finishStart();
     new KeyPreview(this, [this](int vk) { keyReleased(vk); });
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::initialise()
+void MainWindow::catchUpStores()
 {
-    showDesignPictures();
-    lastMode = Mode::None;
-    titleLabel->setText(QStringLiteral("青岚——明途学驾"));
-    setWindowTitle(titleLabel->text());
+    // What a crash left in the learner's store and not yet in this bank or sys.dat.
+    MessageBox::show(recorder_->catchUp(&settings_->record()));
+}
+
+SysRecord &MainWindow::record()
+{
+    return settings_->record();
+}
+
+int MainWindow::hoveredCell() const
+{
+    return page_->grid()->hoveredCell();
+}
+
+bool MainWindow::hoverIsArmed() const
+{
+    return skin_->hoverArmed();
+}
+
+void MainWindow::buildWidgets()
+{
+    titleLabel_ = Controls::label(this, "titleLabel", QPoint(0, 0), 10, Qt::black, QString());
+    titleLabel_->hide();
+    // Every panel of the window's body sits on a page of its own in one stack under the top bar.
+    panels_ = new PanelStack(this);
+    page_ = new PracticePage(&bank_, skin_.get(), this);
+    page_->setGeometry(2, 82, 958, 513);
+    panels_->addPanel(page_);
+    resultsPanel_ = new ResultsPanel(this);
+    resultsPanel_->setGeometry(8, 90, 964, 434);
+    resultsPanel_->hide();
+    panels_->addPanel(resultsPanel_);
+    // The error collection, the bank browser, the welcome panel and the learning panels are
+    // made when first shown.
+    topBar_ = new TopBar(&skin_->table(), this);
+    topBar_->setGeometry(0, -1, 1146, 85);
+
+    examClock_ = Controls::timer(this, "examClock", ExamClock::secondMs(), false);
+    commandLineExamTimer_ = Controls::timer(this, "commandLineExamTimer", 1300, false);
+    // The first mode starts once the page-loaded handler has returned: at the next turn of the
+    // event loop, with no wait (15 ms was the shortest timer of the old system, not a pause).
+    firstModeTimer_ = Controls::timer(this, "firstModeTimer", 0, false);
+    repaintTimer_ = Controls::timer(this, "repaintTimer", 2, true);
+
+    // The window background and the top bar and pages take mouse presses for dragging.
+    drag_ = new WindowDrag(this);
+    drag_->watch(topBar_);
+    drag_->watch(page_);
+}
+
+void MainWindow::connectWidgets()
+{
+    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::startSequentialPractice);
+    connect(topBar_, &TopBar::initialClicked, this, &MainWindow::startInitialPractice);
+    connect(topBar_, &TopBar::difficultClicked, this, &MainWindow::startDifficultPractice);
+    connect(topBar_, &TopBar::mockExamClicked, this, &MainWindow::startMockExam);
+    connect(topBar_, &TopBar::errorCollectionClicked, this, &MainWindow::showErrorCollection);
+    connect(topBar_, &TopBar::bankBrowserClicked, this, &MainWindow::showBankBrowser);
+    connect(topBar_, &TopBar::historyClicked, this, &MainWindow::showHistory);
+    connect(topBar_, &TopBar::settingsClicked, this, &MainWindow::openSettings);
+    connect(topBar_, &TopBar::aboutClicked, this, &MainWindow::showAbout);
+    connect(topBar_, &TopBar::closeClicked, this, &MainWindow::close);
+    connect(topBar_, &TopBar::topicClicked, this, &MainWindow::showTopicPractice);
+    connect(topBar_, &TopBar::reviewClicked, this, &MainWindow::startReview);
+    connect(topBar_, &TopBar::statsClicked, this, &MainWindow::showStats);
+
+    connect(page_, &PracticePage::restartClicked, this, &MainWindow::restartMode);
+    connect(page_, &PracticePage::handInClicked, this, &MainWindow::handIn);
+    connect(page_, &PracticePage::bankLinkClicked, this, &MainWindow::openBankLink);
+    connect(page_, &PracticePage::pageLoaded, this, &MainWindow::questionPageLoaded);
+    connect(resultsPanel_, &ResultsPanel::retryWrongRequested, this, &MainWindow::retryWrong);
+    connect(resultsPanel_, &ResultsPanel::errorsRequested, this, &MainWindow::showErrorCollection);
+    connect(resultsPanel_, &ResultsPanel::newExamRequested, this, &MainWindow::startMockExam);
+
+    connect(examClock_, &QTimer::timeout, this, &MainWindow::examClockTick);
+    connect(commandLineExamTimer_, &QTimer::timeout, this, &MainWindow::commandLineExamDue);
+    connect(firstModeTimer_, &QTimer::timeout, this, [this] {
+        firstModeTimer_->stop();
+        startInitialPractice();
+    });
+    connect(repaintTimer_, &QTimer::timeout, this, [this] {
+        repaintTimer_->stop();
+        update();
+    });
+
+    skin_->bindAnswerImages(
+        page_->answerImages(),
+        [this] {
+            const ListEntry *e = paper().count() == 0 ? nullptr : answers_->entry(answers_->current());
+            return e ? e->given : 0;
+        },
+        [this] { return settings_->record().soundOn(); });
+    skin_->bindBarImages(*topBar_);
+}
+
+void MainWindow::openStores()
+{
+    progress_ = std::make_unique<ProgressStore>();
+    progress_->setFailureReporter(MessageBox::reporter());
+    Backups::daily(progress_->path()); // before this run writes anything
+    overview_ = std::make_unique<BankOverview>(bank_, progress_.get());
+    recorder_ = std::make_unique<AnswerRecorder>(bank_, progress_.get());
+    recorder_->setFailureReporter(MessageBox::reporter());
+    practice_ = std::make_unique<PracticeSession>(recorder_.get());
+
+    reading_ = new ReadAloudController(page_, [this](int *index) {
+        *index = answers_->current();
+        return answers_->entry(*index);
+    });
+    LearningController::Window window;
+    window.practiceEntry = [this] { return answers_->entryOnShow(); };
+    window.reviewing = [this] { return lastMode_ == Mode::Review; };
+    window.keyHint = [this] { return reading_->keyHint(); };
+    learning_ = new LearningController(bank_, progress_.get(), topBar_, page_, window, this);
+    connect(reading_, &ReadAloudController::keyHintChanged, learning_, &LearningController::refresh);
+    PracticeController::Window shell;
+    shell.examListShown = [this] { return lastMode_ == Mode::MockExam; };
+    shell.gridHeld = [this] { return commandLineExamTimer_->isActive(); };
+    answers_ = new PracticeController(page_, bank_, *practice_, learning_, reading_, shell, this);
+    connect(answers_, &PracticeController::listDone, this, &MainWindow::restartMode);
+    connect(answers_, &PracticeController::examEndedEarly, this, &MainWindow::handIn);
+}
+
+void MainWindow::finishStart()
+{
+    skin_->showDesignPictures();
+    lastMode_ = Mode::None;
+    titleLabel_->setText(QStringLiteral("青岚——明途学驾"));
+    setWindowTitle(titleLabel_->text());
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7.5, 7.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    boxesReady = true;
 }
 
 void MainWindow::reloadBankBadge()
 {
-    if (!bank.connected) {
-        bankLogo->clearPicture();
-        bankAuthorLabel->clear();
-        return;
-    }
-    // A missing logo is reported and the window goes on without it; a logo the bank names
-    // outside its picture folder is refused, by its name.
-    const QString folder = bank.getFolder(), logo = bank.getLogo();
-    const QString logoPath = BankFolder::picturePath(folder, logo);
-    if (!logoPath.isEmpty()) {
-        loadPicture(bankLogo, logoPath);
-    } else {
-        bankLogo->clearPicture(); // and without a name there is nothing to say
-        if (!logo.isEmpty() && BankFolder::folderOf(folder).isEmpty())
-            MessageBox::information(
-                QStringLiteral("题库的图片文件夹“%1”不在程序文件夹里，题库图标“%2”没有显示。").arg(folder, logo));
-        else if (!logo.isEmpty())
-            MessageBox::information(QStringLiteral("题库图标“%1”不在题库的图片文件夹里，没有显示。").arg(logo));
-    }
-    bankAuthorLabel->setText(bank.getAuthor());
-    refreshLearning();
-    bankAuthorLabel->adjustSize();
+    page_->showBankBadge(bank_.connected);
+    if (bank_.connected)
+        learning_->refresh();
 }
 
 void MainWindow::setModeTitle(const QString &prefix)
 {
-    setWindowTitle(prefix + titleLabel->text());
+    setWindowTitle(prefix + titleLabel_->text());
 }
+
+void MainWindow::showModeBackground(int mode)
+{
+    backgrounds_.show(mode);
+    update();
+}
+
+// --- the panels -----------------------------------------------------------------------
 
 void MainWindow::hideAllPanels()
 {
-    cancelNextMove(); // whatever shows next, the list on show is no longer the one answered
-    hideEach({bankBrowser, resultsPanel, errorCollection, practicePage, welcomePanel, topicPanel, statsPanel});
+    answers_->cancelNextMove(); // whatever shows next, the list on show is no longer the one answered
+    panels_->hidePanels();
 }
 
 void MainWindow::hideEach(std::initializer_list<QWidget *> widgets)
@@ -140,40 +269,94 @@ void MainWindow::hideEach(std::initializer_list<QWidget *> widgets)
     }
 }
 
-// --- top-bar commands of other windows ------------------------------------------------
-
-void MainWindow::openSettingsDialog(QWidget *parent)
+ErrorCollectionPanel *MainWindow::ensureErrorCollection()
 {
-    SettingsDialog dialog(
-        sysRecord.get(), [this](int kind) { applySettings(kind); }, parent);
-    dialog.openSettings(sysRecord->bankChoice());
+    if (!errorCollection_) {
+        errorCollection_ = named(new ErrorCollectionPanel(
+                                     &bank_, [this]() -> const Paper & { return paper(); }, this),
+                                 "errorCollection", QRect(8, 90, 569, 430));
+        panels_->addPanel(errorCollection_);
+    }
+    return errorCollection_;
 }
+
+BankBrowserPanel *MainWindow::ensureBankBrowser()
+{
+    if (!bankBrowser_) {
+        bankBrowser_ = named(new BankBrowserPanel(&bank_, this), "bankBrowser", QRect(8, 87, 865, 434));
+        panels_->addPanel(bankBrowser_);
+        learning_->attachBrowser(bankBrowser_);
+    }
+    return bankBrowser_;
+}
+
+WelcomePanel *MainWindow::ensureWelcomePanel()
+{
+    if (!welcomePanel_) {
+        // Its page still loads a second after the start, not a second after the panel is made.
+        const int wait = int(std::max<qint64>(0, WelcomePanel::LoadAfterMs - madeAt_.elapsed()));
+        welcomePanel_ = named(new WelcomePanel(this, wait), "welcomePanel",
+                              QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
+        welcomePanel_->hide();
+        panels_->addPanel(welcomePanel_);
+        drag_->watch(welcomePanel_);
+    }
+    return welcomePanel_;
+}
+
+template<typename Panel>
+Panel *MainWindow::ensureLearningPanel(Panel *&panel, const char *name)
+{
+    if (!panel) {
+        panel = named(new Panel(this), name, QRect(8, 87, 950, 434));
+        panel->hide();
+        panels_->addPanel(panel);
+        connect(panel, &Panel::startRequested, this,
+                [this](const QList<int> &ids, const QString &title) { startIdList(Mode::Topic, ids, title); });
+    }
+    return panel;
+}
+
+TopicPracticePanel *MainWindow::ensureTopicPanel()
+{
+    return ensureLearningPanel(topicPanel_, "topicPanel");
+}
+
+void MainWindow::refreshLearning()
+{
+    learning_->refresh();
+}
+
+StatsPanel *MainWindow::ensureStatsPanel()
+{
+    if (!statsPanel_) // 开始今日任务 starts what the 错题复习 tile starts
+        connect(ensureLearningPanel(statsPanel_, "statsPanel"), &StatsPanel::todayRequested, this,
+                &MainWindow::startReview);
+    return statsPanel_;
+}
+
+// --- settings, the bank and the other windows of the top bar --------------------------
 
 void MainWindow::openSettings()
 {
-    openSettingsDialog(this);
+    settings_->runDialog(this);
     reloadBankBadge();
     restartMode(); // whether the dialog was confirmed or cancelled
 }
 
-bool MainWindow::openBank()
+void MainWindow::applySettings(int kind)
 {
-    const QuestionBank::Opening opening = bank.open(sysRecord->bankPath());
-    MessageBox::show(opening.failures);
-    if (opening.gaveUp)
-        endProgram(0);
-    return bool(opening);
+    settings_->apply(kind);
 }
 
 void MainWindow::fallBackAfterChange()
 {
-    const QuestionBank::Opening opening = bank.openFallbackAfterChange();
-    MessageBox::show(opening.failures);
-    if (opening.gaveUp) {
-        endProgram(0);
-        return;
-    }
-    bankTotal = opening ? bank.countRows() : 0;
+    bool opened = false;
+    if (!settings_->fallBackAfterChange(&opened))
+        return; // the program ends
+    if (opened)
+        catchUpStores();
+    bankTotal_ = opened ? bank_.countRows() : 0;
     reloadBankBadge();
     restartMode();
 }
@@ -188,22 +371,20 @@ void MainWindow::endProgram(int code)
         QCoreApplication::exit(code);
 }
 
-void MainWindow::applySettings(int kind)
+void MainWindow::readAheadSummary()
 {
-    bankTotal = openBank() ? bank.countRows() : 0;
-    sysRecord->setBankChoice(kind);
-    nextTimer->setInterval(sysRecord->nextDelayMs());
+    overview_->readAhead();
 }
 
-void MainWindow::firstQuestionShown()
+void MainWindow::openBankLink()
 {
-    progress->checkInBackground();
-    overview_->readAhead();
+    if (bank_.connected)
+        WelcomePanel::openBankLink(bank_.getLink());
 }
 
 void MainWindow::showHistory()
 {
-    HistoryDialog dialog(sysRecord.get(), this);
+    HistoryDialog dialog(&settings_->record(), this);
     dialog.open();
 }
 
@@ -211,162 +392,63 @@ void MainWindow::showAbout()
 {
     ensureWelcomePanel();
     hideAllPanels();
-    welcomePanel->show();
+    welcomePanel_->show();
     showModeBackground(0); // no mode in use
 }
 
-void MainWindow::openBankLink()
-{
-    if (bank.connected)
-        WelcomePanel::openBankLink(bank.getLink());
-}
-
-// --- closing and dragging -------------------------------------------------------------
-
-void MainWindow::closeClicked()
-{
-    close();
-}
+// --- closing, dragging, painting and keys ---------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    discardMockExam(); // a deliberate quit leaves nothing to resume
-    bank.close();
+    mock_->discard(); // a deliberate quit leaves nothing to resume
+    bank_.close();
     event->accept();
-}
-
-void MainWindow::armDrag(const QPoint &globalPos)
-{
-    // A short click must not start a move: some window managers then follow the pointer
-    // until the next click.
-    dragArmed_ = true;
-    pressPos_ = globalPos;
-}
-
-void MainWindow::startDrag(const QPoint &globalPos)
-{
-    QWindow *w = windowHandle();
-    if (w && w->startSystemMove())
-        return;
-    // Without a window manager that moves windows, the window follows the mouse itself.
-    dragOffset_ = globalPos - pos();
-    dragging_ = true;
-}
-
-bool MainWindow::dragTo(QEvent *event)
-{
-    auto *m = static_cast<QMouseEvent *>(event);
-    const QPoint at = m->globalPosition().toPoint();
-    const bool held = event->type() == QEvent::MouseMove && m->buttons() != Qt::NoButton;
-    if (dragArmed_) {
-        if (held && (at - pressPos_).manhattanLength() < QApplication::startDragDistance())
-            return true;
-        dragArmed_ = false;
-        if (!held)
-            return true; // released where it was pressed: a click, no move
-        startDrag(pressPos_);
-    }
-    if (!dragging_)
-        return false;
-    if (held)
-        move(at - dragOffset_);
-    else
-        dragging_ = false;
-    return true;
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    armDrag(event->globalPosition().toPoint());
+    drag_->press(event->globalPosition().toPoint());
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    dragTo(event);
+    drag_->follow(event);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    dragTo(event);
+    drag_->follow(event);
 }
 
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (background_.isNull())
+    if (backgrounds_.current().isNull())
         p.fillRect(rect(), GridPainter::Face);
     else
-        p.drawTiledPixmap(rect(), background_);
+        p.drawTiledPixmap(rect(), backgrounds_.current());
 }
-
-// --- keys and the watched mouse events ------------------------------------------------
 
 void MainWindow::keyReleased(int vk)
 {
-    const KeyDispatch::Action a = KeyDispatch::forKey(vk, *sysRecord, !trueFalsePanel->isHidden());
-    if (a.command == KeyDispatch::Command::None && vk == FavouriteKey)
-        toggleFavourite();
-    if (a.command == KeyDispatch::Command::None && vk == ReadAloudKey)
-        readAloud();
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), page_->trueFalseShown());
+    if (a.command == KeyDispatch::Command::None && vk == LearningController::FavouriteKey)
+        learning_->toggleFavourite();
+    if (a.command == KeyDispatch::Command::None && vk == ReadAloudController::Key)
+        reading_->read();
     switch (a.command) {
-    case KeyDispatch::Command::Answer: answer(a.value); break;
+    case KeyDispatch::Command::Answer: answers_->answer(a.value); break;
     // The arrows move the practice list only while it shows; over the bank browser or the
     // error collection they belong to that panel's list.
     case KeyDispatch::Command::Previous:
-        if (!practicePage->isHidden())
-            previousQuestion();
+        if (!page_->isHidden())
+            answers_->previous();
         break;
     case KeyDispatch::Command::Next:
-        if (!practicePage->isHidden())
-            nextQuestion();
+        if (!page_->isHidden())
+            answers_->next();
         break;
     case KeyDispatch::Command::None: break;
     }
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ShowToParent:
-        // A panel shown: its page comes to the front of the stack.
-        if (auto *panel = qobject_cast<QWidget *>(watched);
-            panel && panel->parentWidget() && panel->parentWidget()->parentWidget() == panels_) {
-            // A focus left on a panel hidden before stays where hiding it left it: the stack must
-            // not hand it to the new page's first box (as separate panels, none took it).
-            if (QWidget *focus = focusWidget(); focus && !focus->isVisibleTo(this))
-                focus->clearFocus();
-            panels_->setCurrentWidget(panel->parentWidget());
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == topBar || watched == practicePage || watched == welcomePanel) {
-            armDrag(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    case QEvent::MouseMove:
-        if (watched == topBar || watched == practicePage || watched == welcomePanel)
-            return dragTo(event);
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == topBar || watched == practicePage || watched == welcomePanel)
-            return dragTo(event);
-        if (watched == bankAuthorLabel) {
-            openBankLink();
-            return true;
-        }
-        break;
-    case QEvent::Wheel:
-        if (watched == gridScroll->viewport() || watched == grid) {
-            // One line per turn of the wheel.
-            QScrollBar *bar = gridScroll->verticalScrollBar();
-            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-            bar->setValue(bar->value() + (delta < 0 ? bar->singleStep() : -bar->singleStep()));
-            return true;
-        }
-        break;
-    default: break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

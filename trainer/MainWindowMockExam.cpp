@@ -1,13 +1,19 @@
 // MainWindow: the mock exam on the practice page, run by its exam session (paper, final answers under
-// 官方考试规则, early fail, time, the saved state a crash leaves).
+// 官方考试规则, early fail, time, the saved state a crash leaves), its hand-in and its score.
 #include "trainer/MainWindow.h"
 
 #include "core/BankOverview.h"
-#include "exam/ExamRules.h"
 #include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
+#include "trainer/BankBrowserPanel.h"
+#include "trainer/ErrorCollectionPanel.h"
+#include "trainer/GridPainter.h"
+#include "trainer/LearningController.h"
+#include "trainer/TrainerSettings.h"
+#include "trainer/MockExamTexts.h"
+#include "trainer/PracticePage.h"
+#include "trainer/ResultsPanel.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -19,76 +25,36 @@ void MainWindow::drawMockPaper()
 {
     if (resuming_) {
         // The saved paper, its answers (already counted in the bank) and its time.
-        mock_->resume(Paper::ofIds(bank, resuming_->ids), *resuming_, sysRecord->examSeconds());
+        mock_->resume(Paper::ofIds(bank_, resuming_->ids), *resuming_, settings_->record().examSeconds());
     } else {
         const bool official = LearnerOptions::officialRules();
         // The official mix is drawn from the kept summary: no read of the whole bank at each start.
-        mock_->start(official ? Paper::ofIds(bank, OfficialPaper::draw(overview_->candidates(), sysRecord->paperSize(),
-                                                                       *QRandomGenerator::global()))
-                              : Paper::build(bank, QuestionBank::RandomPaper, sysRecord->paperSize()),
-                     official, sysRecord->examSeconds());
+        mock_->start(official ? Paper::ofIds(bank_, OfficialPaper::draw(overview_->candidates(),
+                                                                        settings_->record().paperSize(),
+                                                                        *QRandomGenerator::global()))
+                              : Paper::build(bank_, QuestionBank::RandomPaper, settings_->record().paperSize()),
+                     official, settings_->record().examSeconds());
     }
     if (mock_->official())
         setWindowTitle(QStringLiteral("模拟真实考试练习（官方考试规则：答案一经选择不能修改）    ")
-                       + titleLabel->text());
-    if (!mockProgressLabel) {
-        mockProgressLabel = new QLabel(countdownLabel->parentWidget());
-        mockProgressLabel->setObjectName(QStringLiteral("mockProgressLabel"));
-        mockProgressLabel->setTextFormat(Qt::PlainText);
-        mockProgressLabel->setGeometry(countdownLabel->x(), countdownLabel->y() - 22, countdownLabel->width(), 20);
-        mockProgressLabel->setPalette(countdownLabel->palette());
-    }
-    mockProgressLabel->setVisible(mock_->official());
-    showMockProgress();
+                       + titleLabel_->text());
+    page_->showExamProgress(mock_->official());
+    answers_->showExamProgress();
     if (resuming_)
         mock_->save(); // a new paper was saved as it started
-}
-
-bool MainWindow::mockAnswerLocked()
-{
-    return answerMode == AnswerMode::MockExam && mock_->locked(current);
-}
-
-void MainWindow::mockAnswer(int value)
-{
-    const ExamSession::Answered a = mock_->answer(current, value);
-    if (a.first) {
-        scoreLabel->hide(); // the tally is practice's
-        accuracyLabel->hide();
-        if (autoNextBox->isChecked())
-            armNextMove();
-    }
-    if (!mock_->running() && !a.endedEarly)
-        return;
-    showMockProgress();
-    if (a.endedEarly)
-        handIn(); // a pass is out of reach: the exam ends here, as on the real terminal
-}
-
-void MainWindow::showMockProgress()
-{
-    if (!mockProgressLabel || !mock_->official())
-        return;
-    const int answered = mock_->paper().answered();
-    mockProgressLabel->setText(ExamRules::progressText(answered, mock_->paper().count() - answered));
-}
-
-void MainWindow::discardMockExam()
-{
-    mock_->discard();
 }
 
 void MainWindow::offerResume()
 {
     QString why;
-    const std::optional<ExamSnapshot> s = ExamSession::resumable(ExamSession::Kind::Mock, bank, &why);
+    const std::optional<ExamSnapshot> s = ExamSession::resumable(ExamSession::Kind::Mock, bank_, &why);
     if (!s) {
         if (!why.isEmpty())
             MessageBox::information(why, QString(), this);
         return;
     }
     if (!MessageBox::question(QStringLiteral("上次的考试没有完成，是否继续？"), QString(), this)) {
-        ExamSession::discardSaved(); // 放弃: nothing is recorded
+        ExamSession::discardSaved(ExamSession::Kind::Mock); // 放弃: nothing is recorded
         return;
     }
     restoreMockExam(*s);
@@ -101,4 +67,54 @@ void MainWindow::restoreMockExam(const ExamSnapshot &snapshot)
     resuming_ = nullptr;
     showQuestion(std::clamp(snapshot.current, 1, std::max(1, paper().count())));
     examClockTick();
+}
+
+void MainWindow::examClockTick()
+{
+    page_->setCountdown(MockExamTexts::countdown(mock_->secondsLeft()));
+    mock_->setCurrent(answers_->current());
+    mock_->tick();
+}
+
+void MainWindow::handIn()
+{
+    examClock_->stop();
+    mock_->setCurrent(answers_->current());
+    // Handed in: nothing to resume; the counters, the exam history and the store take the paper.
+    const ExamSession::HandedIn h = mock_->handIn(false);
+    page_->setCountdown(MockExamTexts::finished(h.seconds));
+    learning_->refresh();
+    showScore(h.score, h.failedEarly);
+    // Told after the score shows, as always.
+    MessageBox::show(h.after);
+}
+
+void MainWindow::showScore(int score, bool failedEarly)
+{
+    hideAllPanels();
+    resultsPanel_->show();
+    resultsPanel_->showScore(score, paper().count(), failedEarly);
+}
+
+void MainWindow::retryWrong()
+{
+    answers_->cancelNextMove();
+    page_->resetTally();
+    setModeTitle(QStringLiteral("初步练习     "));
+    hideEach({errorCollection_, resultsPanel_});
+    page_->show();
+    examClock_->stop();
+    hideEach({bankBrowser_});
+    page_->showExamControls(false);
+    page_->showLoading();
+    page_->clearLoadingSoon();
+    // The handed-in paper with its answers becomes the practice list; the grid shows it.
+    practice_->start(std::move(mock_->paper()), ProgressStore::Mode::Practice);
+    answers_->setAnswering(AnswerMode::Practice);
+    page_->setAutoNext(true);
+    answers_->setCurrent(1);
+    lastMode_ = Mode::Initial;
+    answers_->drawGrid(0, GridPainter::Full);
+    showQuestion(answers_->current());
+    showModeBackground(2); // the look of 初步练习, as the title says
 }

@@ -1,116 +1,130 @@
-// MainWindow: the four question modes, "重新出题" and the question-number grid's handlers.
+// MainWindow: the question modes, the learning lists, "重新出题" and the panels of the top bar.
 #include "trainer/MainWindow.h"
 
-#include "trainer/ResultsPanel.h"
-
-#include "trainer/GridView.h"
-
-#include "trainer/ErrorCollectionPanel.h"
+#include "platform/LearnerOptions.h"
 #include "trainer/BankBrowserPanel.h"
+#include "trainer/ErrorCollectionPanel.h"
+#include "trainer/GridPainter.h"
+#include "trainer/LearningController.h"
+#include "trainer/TrainerSettings.h"
+#include "trainer/PracticePage.h"
+#include "trainer/QuestionGrid.h"
+#include "trainer/ResultsPanel.h"
+#include "trainer/StatsPanel.h"
+#include "trainer/TopicPracticePanel.h"
+#include "trainer/WindowSkin.h"
 
-#include <QCheckBox>
-#include <QDateTime>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
-
-namespace {
-const QString Loading = QStringLiteral("题库加载中……");
-}
 
 void MainWindow::startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background)
 {
-    loadPage();
-    autoNextBox->setChecked(true);
-    resetTally();
+    page_->loadPage();
+    page_->setAutoNext(true);
+    page_->resetTally();
     setModeTitle(title);
-    hideEach({errorCollection, resultsPanel, bankBrowser, handInButton, countdownLabel});
-    examClock->stop();
-    discardMockExam();            // an exam left for practice is not offered again
-    commandLineExamTimer->stop(); // a mock exam's bank view must not come back over this list
-    loadingLabel->setText(Loading);
+    hideEach({errorCollection_, resultsPanel_, bankBrowser_});
+    page_->showExamControls(false);
+    examClock_->stop();
+    mock_->discard();              // an exam left for practice is not offered again
+    commandLineExamTimer_->stop(); // a mock exam's bank view must not come back over this list
+    page_->showLoading();
     if (mode != Mode::Sequential)
-        loadingTimer->start();
-    answerMode = AnswerMode::Practice;
+        page_->clearLoadingSoon();
+    answers_->setAnswering(AnswerMode::Practice);
     // Its first answers are filed under the mode the list was started in.
     const ProgressStore::Mode storeMode = mode == Mode::Topic    ? ProgressStore::Mode::Topic
                                           : mode == Mode::Review ? ProgressStore::Mode::Review
                                                                  : ProgressStore::Mode::Practice;
-    practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank, learningIds_)
-                                                                 : Paper::build(bank, listKind, size),
+    practice_->start(mode == Mode::Topic || mode == Mode::Review ? Paper::ofIds(bank_, learningIds_)
+                                                                 : Paper::build(bank_, listKind, size),
                      storeMode);
     if (mode == Mode::Sequential)
-        loadingLabel->clear();
-    current = 1;
-    lastMode = mode;
-    drawGrid(0, GridPainter::Full);
+        page_->clearLoading();
+    answers_->setCurrent(1);
+    lastMode_ = mode;
+    answers_->drawGrid(0, GridPainter::Full);
     showQuestion(0);
     hideAllPanels();
-    practicePage->show();
+    page_->show();
     showModeBackground(background);
 }
 
 void MainWindow::startSequentialPractice()
 {
-    if (!bank.connected)
+    if (!bank_.connected)
         return; // nothing to practise until a bank opens
-    startPracticeMode(Mode::Sequential, QuestionBank::ById, bank.countRows(), QStringLiteral("顺序练习        "), 1);
+    startPracticeMode(Mode::Sequential, QuestionBank::ById, bank_.countRows(), QStringLiteral("顺序练习        "), 1);
 }
 
 void MainWindow::startInitialPractice()
 {
-    if (!bank.connected)
+    if (!bank_.connected)
         return;
-    startPracticeMode(Mode::Initial, QuestionBank::LeastAnswered, sysRecord->initialCount(),
+    startPracticeMode(Mode::Initial, QuestionBank::LeastAnswered, settings_->record().initialCount(),
                       QStringLiteral("初步练习     "), 2);
 }
 
 void MainWindow::startDifficultPractice()
 {
-    if (!bank.connected)
+    if (!bank_.connected)
         return;
-    startPracticeMode(Mode::Difficult, QuestionBank::MostWrong, sysRecord->difficultCount(),
+    startPracticeMode(Mode::Difficult, QuestionBank::MostWrong, settings_->record().difficultCount(),
                       QStringLiteral("100题考试练习     "), 3);
+}
+
+void MainWindow::startIdList(Mode mode, const QList<int> &ids, const QString &title)
+{
+    if (!bank_.connected || ids.isEmpty())
+        return;
+    learningIds_.assign(ids.begin(), ids.end());
+    learningTitle_ = title;
+    const QString heading = mode == Mode::Review ? QStringLiteral("错题复习     ")
+                                                 : QStringLiteral("专项练习·%1     ").arg(title);
+    // Judged, counted and drawn as 顺序练习; only the list differs.
+    startPracticeMode(mode, QuestionBank::ById, int(ids.size()), heading, 1);
+}
+
+void MainWindow::startReview()
+{
+    const QList<int> ids = learning_->dueForReview();
+    if (!ids.isEmpty())
+        startIdList(Mode::Review, ids, QStringLiteral("错题复习"));
 }
 
 void MainWindow::startMockExam()
 {
-    if (!bank.connected)
+    if (!bank_.connected)
         return;
-    loadPage();
-    resetTally();
+    page_->loadPage();
+    page_->resetTally();
     setModeTitle(QStringLiteral("模拟真实考试练习    "));
-    handInButton->show();
-    hideEach({errorCollection, resultsPanel, bankBrowser});
-    loadingLabel->setText(Loading);
-    loadingTimer->start();
-
-    examClock->start();
-    countdownLabel->show();
-    answerMode = AnswerMode::MockExam;
+    hideEach({errorCollection_, resultsPanel_, bankBrowser_});
+    page_->showLoading();
+    page_->clearLoadingSoon();
+    examClock_->start();
+    page_->showExamControls(true);
+    answers_->setAnswering(AnswerMode::MockExam);
     hideAllPanels();
-    practicePage->show();
+    page_->show();
     drawMockPaper(); // a new paper (official or not), or the one being resumed
-    current = 1;
-    commandLineExamTimer->stop();
+    answers_->setCurrent(1);
+    commandLineExamTimer_->stop();
     showQuestion(0);
-    lastMode = Mode::MockExam;
+    lastMode_ = Mode::MockExam;
     // For a moment the grid shows where in the bank the paper's questions come from: the cells
     // are drawn first and shown together.
-    const GridPainter::MarkOf marks = gridMarks();
-    for (int n = 1; n <= bankTotal; ++n)
-        grid->painter().draw(n, GridPainter::BankCell, paper().count(), marks);
+    for (int n = 1; n <= bankTotal_; ++n)
+        page_->grid()->drawUnshown(n, GridPainter::BankCell);
     for (int i = 1; i <= paper().count(); ++i)
-        grid->painter().draw(paper().item(i).id, GridPainter::BankDrawn, paper().count(), marks);
-    grid->flush();
+        page_->grid()->drawUnshown(paper().item(i).id, GridPainter::BankDrawn);
+    page_->grid()->showDrawn();
     showModeBackground(4);
-    commandLineExamTimer->start();
+    commandLineExamTimer_->start();
 }
 
 void MainWindow::restartMode()
 {
-    switch (lastMode) {
+    switch (lastMode_) {
     case Mode::Sequential: startSequentialPractice(); break;
     case Mode::Initial: startInitialPractice(); break;
     case Mode::Difficult: startDifficultPractice(); break;
@@ -123,69 +137,68 @@ void MainWindow::restartMode()
     }
 }
 
-void MainWindow::clearLoadingText()
+void MainWindow::questionPageLoaded()
 {
-    loadingLabel->clear();
-    loadingTimer->stop();
+    if (paper().count() > 0)
+        showQuestion(1);
+    else if (bank_.connected)
+        firstModeTimer_->start(); // the first mode, once the page is there
 }
 
 void MainWindow::commandLineExamDue()
 {
-    commandLineExamTimer->stop();
-    drawGrid(0, GridPainter::Full);
+    commandLineExamTimer_->stop();
+    answers_->drawGrid(0, GridPainter::Full);
     showQuestion(0);
 }
 
-// --- the grid -------------------------------------------------------------------------
+// --- the panels -----------------------------------------------------------------------
 
-GridPainter::MarkOf MainWindow::gridMarks()
+void MainWindow::leaveExam()
 {
-    return [this](int n) {
-        const ListEntry &e = paper().peek(n);
-        if (e.given == 0)
-            return GridPainter::Mark::None;
-        if (answerMode == AnswerMode::MockExam)
-            return GridPainter::Mark::Answered;
-        return e.given == e.rightAnswer ? GridPainter::Mark::Right : GridPainter::Mark::Wrong;
-    };
+    examClock_->stop();
+    page_->showExamControls(false);
 }
 
-void MainWindow::drawGrid(int n, GridPainter::How how)
+void MainWindow::showErrorCollection()
 {
-    grid->painter().draw(n, how, paper().count(), gridMarks());
-    grid->flush();
+    lastMode_ = Mode::ErrorCollection;
+    setModeTitle(QStringLiteral("错误集练习    "));
+    leaveExam();
+    ensureErrorCollection()->showRecentErrors();
+    hideAllPanels();
+    errorCollection_->show();
+    showModeBackground(0); // no mode in use
 }
 
-void MainWindow::keepCurrentInView()
+void MainWindow::showBankBrowser()
 {
-    const QRect cell = GridPainter::cellRect(current);
-    gridScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2, cell.height() / 2);
+    lastMode_ = Mode::BankBrowser;
+    ensureBankBrowser()->open();
+    hideAllPanels();
+    bankBrowser_->show();
+    showModeBackground(0);
 }
 
-void MainWindow::gridMouseMove(const QPoint &pos)
+void MainWindow::showTopicPractice()
 {
-    const int count = paper().count();
-    if (hoverCell >= 1 && hoverCell <= count)
-        drawGrid(hoverCell, GridPainter::Normal);
-    const int m = pos.x() / GridPainter::CellWidth + (pos.y() / GridPainter::CellHeight) * GridPainter::PerRow;
-    if (m + 1 <= count) {
-        hoverCell = m + 1;
-        drawGrid(hoverCell, GridPainter::Hover);
-        hoverTimer->start();
-    }
+    lastMode_ = Mode::Panel; // a panel, not a list: 重新出题 and the settings leave it as it is
+    setModeTitle(QStringLiteral("专项练习    "));
+    leaveExam();
+    ensureTopicPanel()->refresh(*overview_);
+    hideAllPanels();
+    topicPanel_->show();
+    showModeBackground(0);
 }
 
-void MainWindow::gridClick()
+void MainWindow::showStats()
 {
-    if (hoverCell >= 1 && hoverCell <= paper().count()) {
-        cancelNextMove();
-        showQuestion(hoverCell);
-    }
-}
-
-void MainWindow::hoverTimeout()
-{
-    if (hoverCell >= 1 && hoverCell <= paper().count())
-        drawGrid(hoverCell, GridPainter::Normal);
-    hoverTimer->stop();
+    lastMode_ = Mode::Panel; // a panel, not a list, as topic practice
+    setModeTitle(QStringLiteral("学习统计    "));
+    leaveExam();
+    ensureStatsPanel()->setSkin(&skin_->table());
+    statsPanel_->refresh(*overview_, settings_->record().paperSize(), LearnerOptions::officialRules());
+    hideAllPanels();
+    statsPanel_->show();
+    showModeBackground(0);
 }

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 
 namespace {
 
@@ -195,6 +197,7 @@ SettingsDialog::SettingsDialog(SysRecord *sys, std::function<void(int)> applySet
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , sys_(sys)
+    , asOpened_(*sys)
     , applySettings_(std::move(applySettings))
 {
     setObjectName(QStringLiteral("settingsDialog"));
@@ -339,6 +342,27 @@ void SettingsDialog::buildControls()
     autoReadBox->move(592, 131);
     autoReadBox->adjustSize();
 
+    // The exam date is optional: without it 错题复习 and the statistics stay as they were.
+    examDateBox = new QCheckBox(QStringLiteral("考试日期："), this);
+    examDateBox->setObjectName(QStringLiteral("examDateBox"));
+    examDateBox->setToolTip(QStringLiteral("设定后，错题复习按“今日任务”安排每天的复习和新题，"
+                                           "学习统计显示考试那天的准备度"));
+    examDateBox->move(351, 155);
+    examDateBox->adjustSize();
+    examDateEdit = new QDateEdit(this);
+    examDateEdit->setObjectName(QStringLiteral("examDateEdit"));
+    examDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    examDateEdit->setCalendarPopup(true);
+    examDateEdit->setGeometry(440, 153, 100, 21);
+    connect(examDateBox, &QCheckBox::toggled, examDateEdit, &QWidget::setEnabled);
+    label(this, QStringLiteral("目标记忆率："), 550, 157);
+    targetRecallSpin = new QSpinBox(this);
+    targetRecallSpin->setObjectName(QStringLiteral("targetRecallSpin"));
+    targetRecallSpin->setRange(LearnerOptions::MinTargetRecall, LearnerOptions::MaxTargetRecall);
+    targetRecallSpin->setSuffix(QStringLiteral("%"));
+    targetRecallSpin->setToolTip(QStringLiteral("考试那天，每道题预计能答对的把握（85%~95%）"));
+    targetRecallSpin->setGeometry(627, 153, 56, 21);
+
     okButton = new QPushButton(QStringLiteral("确定"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(8, 491, 81, 33);
@@ -404,6 +428,7 @@ void SettingsDialog::checkKind(int kind)
 
 void SettingsDialog::prepareSettings(int kind)
 {
+    asOpened_ = SysSettings(*sys_);
     checkKind(kind);
     extraBankCombo->setEditText(kind == 4 ? sys_->bankPath() : QString());
     loadControls();
@@ -428,6 +453,12 @@ void SettingsDialog::loadControls()
     soundBox->setChecked(sys_->soundOn());
     officialRulesBox->setChecked(LearnerOptions::officialRules());
     autoReadBox->setChecked(ReadingOptions::autoRead());
+    const QDate examDate = LearnerOptions::examDate();
+    examDateBox->setChecked(examDate.isValid());
+    examDateEdit->setEnabled(examDate.isValid());
+    // Unset, the box offers a month from today, a usual time to prepare.
+    examDateEdit->setDate(examDate.isValid() ? examDate : ProgressStore::today().addMonths(1));
+    targetRecallSpin->setValue(LearnerOptions::targetRecall());
 }
 
 std::optional<SysRecord::Key> SettingsDialog::keyOf(QLineEdit *box) const
@@ -558,9 +589,11 @@ void SettingsDialog::okClicked()
     sys_->setPaperSize(paperSize);
     sys_->setSoundOn(soundBox->isChecked());
 
-        MessageBox::show(saveSys(sys_), this);
+    MessageBox::show(saveSettings(sys_, asOpened_), this);
     LearnerOptions::setOfficialRules(officialRulesBox->isChecked());
     ReadingOptions::setAutoRead(autoReadBox->isChecked());
+    LearnerOptions::setExamDate(examDateBox->isChecked() ? examDateEdit->date() : QDate());
+    LearnerOptions::setTargetRecall(targetRecallSpin->value());
     if (applySettings_)
         applySettings_(kind);
     accept();

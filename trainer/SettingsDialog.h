@@ -1,4 +1,4 @@
-// SettingsDialog: the settings dialog (bank choice, question counts, keys, times, sound).
+// SettingsDialog: the settings dialog (bank choice, question counts, keys, times, sound, the exam date).
 #pragma once
 
 #include "core/SysRecord.h"
@@ -12,10 +12,12 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 class SettingsDialog : public QDialog
 {
@@ -55,6 +57,9 @@ public:
     QCheckBox *soundBox = nullptr;
     QCheckBox *officialRulesBox = nullptr; // 官方考试规则, kept outside sys.dat
     QCheckBox *autoReadBox = nullptr;      // 自动朗读, kept outside sys.dat
+    QCheckBox *examDateBox = nullptr;      // 考试日期 set or not, kept outside sys.dat
+    QDateEdit *examDateEdit = nullptr;
+    QSpinBox *targetRecallSpin = nullptr; // the recall to reach by the exam day, percent
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
     QPushButton *restoreProgressButton = nullptr; // the progress store's backups
@@ -83,6 +88,8 @@ private:
     std::optional<SysRecord::Key> keyOf(QLineEdit *box) const;
 
     SysRecord *sys_;
+    // The settings as the dialog found them: 确定 saves only what changed since.
+    SysSettings asOpened_;
     std::function<void(int)> applySettings_;
     QButtonGroup *bankGroup_ = nullptr;
 };

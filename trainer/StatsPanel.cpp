@@ -8,6 +8,7 @@
 #include "exam/ExamSkin.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
+#include "trainer/ScoreDistributionView.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -107,6 +109,24 @@ QValueAxis *countAxis(int most)
     return axis;
 }
 
+// The overview's counts: questions answered, answers, right ones.
+struct Totals
+{
+    int seen = 0, answers = 0, right = 0;
+    int percentRight() const { return answers > 0 ? int(std::lround(100.0 * right / answers)) : 0; }
+};
+
+Totals totalsOf(const QHash<int, std::vector<bool>> &history)
+{
+    Totals t;
+    for (const auto &h : history) {
+        ++t.seen;
+        t.answers += int(h.size());
+        t.right += int(std::count(h.begin(), h.end(), true));
+    }
+    return t;
+}
+
 } // namespace
 
 StatsPanel::StatsPanel(QWidget *parent)
@@ -131,6 +151,7 @@ StatsPanel::StatsPanel(QWidget *parent)
     explanationLabel->setTextFormat(Qt::PlainText);
     explanationLabel->setObjectName(QStringLiteral("explanationLabel"));
     explanationLabel->setWordWrap(true);
+    buildPlanControls(big);
     exportButton = new QPushButton(QStringLiteral("导出作答记录 (CSV)"), this);
     exportButton->setObjectName(QStringLiteral("exportButton"));
     connect(exportButton, &QPushButton::clicked, this, &StatsPanel::exportCsv);
@@ -140,8 +161,18 @@ StatsPanel::StatsPanel(QWidget *parent)
     sideLayout->setContentsMargins(0, 0, 0, 0);
     auto *readinessTitle = new QLabel(QStringLiteral("考试准备度"), side);
     sideLayout->addWidget(overviewLabel);
+    sideLayout->addWidget(planBox);
     sideLayout->addWidget(readinessTitle);
-    sideLayout->addWidget(readinessLabel);
+    // Today's figure, and the exam day's beside it when a date is set.
+    auto *readinessRow = new QHBoxLayout;
+    auto *todayColumn = new QVBoxLayout;
+    todayColumn->addWidget(todayCaption);
+    todayColumn->addWidget(readinessLabel);
+    readinessRow->addLayout(todayColumn);
+    readinessRow->addWidget(examDayColumn);
+    sideLayout->addLayout(readinessRow);
+    sideLayout->addWidget(passChanceLabel);
+    sideLayout->addWidget(distributionView);
     sideLayout->addWidget(explanationLabel);
     sideLayout->addStretch();
     sideLayout->addWidget(exportButton);
@@ -154,6 +185,56 @@ StatsPanel::StatsPanel(QWidget *parent)
     grid->addWidget(accuracyView, 0, 1, 2, 1);
     grid->addWidget(examView, 0, 2);
     grid->addWidget(dayView, 1, 2);
+}
+
+void StatsPanel::buildPlanControls(const QFont &bigFont)
+{
+    const auto plainLabel = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    };
+    planBox = new QWidget(this);
+    planBox->setObjectName(QStringLiteral("planBox"));
+    auto *planLayout = new QGridLayout(planBox);
+    planLayout->setContentsMargins(0, 4, 0, 4);
+    planLayout->setVerticalSpacing(2);
+    planTitleLabel = plainLabel("planTitleLabel");
+    todayTaskLabel = plainLabel("todayTaskLabel");
+    QFont bold = todayTaskLabel->font();
+    bold.setBold(true);
+    todayTaskLabel->setFont(bold);
+    todayTaskButton = new QPushButton(QStringLiteral("开始今日任务"), planBox);
+    todayTaskButton->setObjectName(QStringLiteral("todayTaskButton"));
+    connect(todayTaskButton, &QPushButton::clicked, this, &StatsPanel::todayRequested);
+    fittedLabel = plainLabel("fittedLabel");
+    fittedLabel->setText(QStringLiteral("已根据你的作答习惯调整复习间隔"));
+    fittedLabel->setStyleSheet(QStringLiteral("color: #2b9a5c;"));
+    planLayout->addWidget(planTitleLabel, 0, 0, 1, 2);
+    planLayout->addWidget(todayTaskLabel, 1, 0);
+    planLayout->addWidget(todayTaskButton, 1, 1);
+    planLayout->addWidget(fittedLabel, 2, 0, 1, 2);
+    planBox->hide();
+
+    todayCaption = plainLabel("todayCaption");
+    todayCaption->setText(QStringLiteral("今天"));
+    todayCaption->hide();
+    examDayColumn = new QWidget(this);
+    auto *column = new QVBoxLayout(examDayColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    examDayCaption = plainLabel("examDayCaption");
+    examDayLabel = plainLabel("examDayLabel");
+    examDayLabel->setFont(bigFont);
+    column->addWidget(examDayCaption);
+    column->addWidget(examDayLabel);
+    examDayColumn->hide();
+    passChanceLabel = plainLabel("passChanceLabel");
+    passChanceLabel->hide();
+    distributionView = new ScoreDistributionView(this);
+    distributionView->setObjectName(QStringLiteral("distributionView"));
+    distributionView->setToolTip(QStringLiteral("柱：考试那天（若不再复习）各分数的可能；线：今天；红线：90 分及格线"));
+    distributionView->hide();
 }
 
 void StatsPanel::setSkin(const SkinTable *skin)
@@ -193,20 +274,15 @@ void StatsPanel::refresh(BankOverview &overview, int paperSize, bool officialRul
     const TopicSummary::Inputs &in = overview.inputs();
     const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in);
 
-    int seen = 0, answers = 0, right = 0;
-    for (const auto &h : history) {
-        ++seen;
-        answers += int(h.size());
-        right += int(std::count(h.begin(), h.end(), true));
-    }
+    const Totals totals = totalsOf(history);
     const int mastered = store ? store->masteredCount(name) : 0;
     const int due = store ? store->dueCount(name) : 0;
     overviewLabel->setText(
         QStringLiteral("已做题目：%1 / %2\n作答次数：%3\n总正确率：%4%\n已掌握：%5\n待复习：%6\n收藏：%7")
-            .arg(seen)
+            .arg(totals.seen)
             .arg(in.outline.size())
-            .arg(answers)
-            .arg(answers > 0 ? int(std::lround(100.0 * right / answers)) : 0)
+            .arg(totals.answers)
+            .arg(totals.percentRight())
             .arg(mastered)
             .arg(due)
             .arg(in.favourites.size()));
@@ -217,10 +293,62 @@ void StatsPanel::refresh(BankOverview &overview, int paperSize, bool officialRul
     readinessLabel->setText(estimate_.enoughData ? QStringLiteral("%1 分").arg(int(std::lround(estimate_.mean)))
                                                  : QStringLiteral("—"));
     explanationLabel->setText(Readiness::explain(estimate_, settings));
+    const bool planned = store && fillPlan(overview.bank(), *store, in, history);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{planBox, todayCaption, examDayColumn, passChanceLabel, distributionView})
+        w->setVisible(planned);
 
     fillAccuracy(overview.groups());
     fillExams(store, name);
     fillDays(store, name);
+}
+
+bool StatsPanel::fillPlan(QuestionBank &bank, ProgressStore &store, const TopicSummary::Inputs &in,
+                          const QHash<int, std::vector<bool>> &history)
+{
+    examDay_.reset();
+    const LearnerPlan::Goal goal = LearnerPlan::savedGoal();
+    const QDate today = ProgressStore::today();
+    if (!bank.connected || !goal.activeOn(today))
+        return false;
+    // The review boxes' figures give way to the plan's: 错题复习 follows the plan now.
+    const Totals totals = totalsOf(history);
+    overviewLabel->setText(QStringLiteral("已做题目：%1 / %2　作答 %3 次\n总正确率：%4%　收藏：%5")
+                               .arg(totals.seen)
+                               .arg(in.outline.size())
+                               .arg(totals.answers)
+                               .arg(totals.percentRight())
+                               .arg(in.favourites.size()));
+    const LearnerPlan::Memory memory = LearnerPlan::read(bank, store);
+    const LearnerPlan::Task task = LearnerPlan::task(memory, goal, today);
+    const int daysLeft = int(today.daysTo(goal.examDate));
+    planTitleLabel->setText(daysLeft > 0 ? QStringLiteral("今日任务（距考试还有 %1 天）").arg(daysLeft)
+                                         : QStringLiteral("今日任务（今天考试）"));
+    todayTaskLabel->setText(
+        QStringLiteral("复习 %1 题，新题 %2 题").arg(task.today.due.size()).arg(task.newQuestions.size()));
+    todayTaskButton->setEnabled(!task.list().isEmpty());
+    fittedLabel->setVisible(memory.fitted);
+
+    // The exam is an official paper whatever the mock exam's rules: its questions, first sight included.
+    const std::vector<Readiness::Question> official = StudyRecord::readinessInput(in, history, true);
+    const std::vector<double> firstSight = Readiness::firstSightChances(official);
+    QHash<int, double> firstSightById;
+    for (size_t i = 0; i < official.size(); ++i)
+        firstSightById.insert(official[i].id, firstSight[i]);
+    examDay_ = LearnerPlan::readiness(bank, memory, firstSightById, goal, today);
+    const auto score = [](const ExamDay::Forecast &f) { return QStringLiteral("%1 分").arg(int(std::lround(f.mean))); };
+    const auto percent = [](double chance) { return int(std::lround(chance * 100)); };
+    readinessLabel->setText(score(examDay_->today));
+    examDayCaption->setText(QStringLiteral("考试日 %1").arg(goal.examDate.toString(QStringLiteral("MM-dd"))));
+    examDayLabel->setText(score(examDay_->examDay));
+    passChanceLabel->setText(QStringLiteral("90 分以上的可能：今天 %1%，考试日 %2%")
+                                 .arg(percent(examDay_->today.passChance))
+                                 .arg(percent(examDay_->examDay.passChance)));
+    distributionView->setDistributions(examDay_->today.distribution, examDay_->examDay.distribution);
+    if (colours_.bars)
+        distributionView->setBarColour(*colours_.bars);
+    explanationLabel->setText(LearnerPlan::explain(*examDay_, estimate_.raiseMost));
+    return true;
 }
 
 void StatsPanel::fillAccuracy(const std::vector<TopicSummary::Group> &groups)

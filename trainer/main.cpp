@@ -1,12 +1,15 @@
 // 明途学驾: the trainer's program entry.
+#include "core/MemoryRefit.h"
 #include "core/OpenedBank.h"
 #include "gui/Application.h"
 #include "gui/DesktopIdentity.h"
 #include "gui/MessageBox.h"
 #include "gui/SceneGraph.h"
+#include "gui/SingleInstance.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Speech.h"
 #include "trainer/CommandLineExam.h"
+#include "trainer/LaterStart.h"
 #include "trainer/MainWindow.h"
 #include "trainer/QuestionView.h"
 #include "trainer/SystemVoice.h"
@@ -36,6 +39,18 @@ int main(int argc, char **argv)
             MessageBox::information(why.message);
         return 1;
     }
+    // One trainer per data folder: a later start (the exam's, KAOSHI, or a bank file's among them)
+    // is handed to the one running before it changes anything, and ends; the running one comes
+    // forward, opening the exam over itself or practising the bank.
+    SingleInstance instance(QStringLiteral("mingtudata/trainer.lock"));
+    QStringList handedOver = arguments;
+    if (!openedBank.isEmpty())
+        handedOver[1] = openedBank; // the first has another working folder
+    if (instance.start(handedOver) == SingleInstance::Start::Later)
+        return 0;
+    MainWindow *trainer = nullptr;
+    QObject::connect(&instance, &SingleInstance::laterStart, &app,
+                     [&trainer](const QStringList &later) { LaterStart::take(trainer, later); });
     SceneGraph::apply(); // before the first web view
     DesktopIdentity::apply(exam ? DesktopIdentity::Program::Exam : DesktopIdentity::Program::Trainer);
     if (const auto note = ProgramFolder::takeUpgradeNote())
@@ -59,15 +74,32 @@ int main(int argc, char **argv)
         if (const std::optional<int> code = CommandLineExam::run(arguments))
             return *code;
         MainWindow form;
+        trainer = &form;
         if (form.exitCode())
             return *form.exitCode(); // no bank could be opened
         form.show();
+        // The learner's store is read through once the first question is on the screen, and the panels'
+        // summary read ahead; then the memory
+        // model takes what the log holds beyond it and is fitted to the day's answers, all off the
+        // window's thread, and the 错题复习 count follows.
         if (auto *page = form.findChild<QuestionView *>(QStringLiteral("questionView"))) {
-            QObject::connect(page, &QuestionView::rendered, &form, [&form] { form.firstQuestionShown(); },
-                             Qt::SingleShotConnection);
+            QObject::connect(
+                page, &QuestionView::rendered, &form,
+                [&form] {
+                    form.readAheadSummary();
+                    form.progressStore()->checkInBackground([&form](bool damaged) {
+                        if (damaged)
+                            return;
+                        auto *refit = new MemoryRefit(form.progressStore()->path(),
+                                                      ProgressStore::today().toJulianDay(), &form);
+                        QObject::connect(refit, &MemoryRefit::finished, &form, &MainWindow::refreshLearning);
+                    });
+                },
+                Qt::SingleShotConnection);
         }
         form.offerResume();
         const int code = app.exec();
+        trainer = nullptr;
         return form.exitCode().value_or(code);
     } catch (const std::exception &e) {
         const QString text = Application::failureText(e);

@@ -8,24 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
-
 class TestOpenedBank : public QObject
 {
     Q_OBJECT
@@ -57,20 +39,20 @@ private slots:
         const QString bankName = here ? opened.mid(1) : opened;
         const QString bank = (here ? folder.path() : downloads.path()) + QLatin1Char('/') + bankName;
         Fixture::makeBank(bank, Fixture::sampleQuestions(3), QStringLiteral("驾校"));
-        write(downloads.filePath(QStringLiteral("驾校/1.png")), "picture");
+        Fixture::writeFile(downloads.filePath(QStringLiteral("驾校/1.png")), "picture");
         if (beforehand == QLatin1String("same"))
             QVERIFY(QFile::copy(bank, folder.file(bankName)));
         if (beforehand == QLatin1String("other"))
-            write(folder.file(bankName), "another bank");
+            Fixture::writeFile(folder.file(bankName), "another bank");
 
         Failure why;
         QCOMPARE(OpenedBank::bringIn(bank, &why), name);
         QCOMPARE(why.message, QString());
-        QCOMPARE(read(folder.file(name)), read(bank));
+        QCOMPARE(Fixture::readFile(folder.file(name)), Fixture::readFile(bank));
         QVERIFY(QFileInfo(folder.file(name)).isWritable());
         if (beforehand == QLatin1String("other"))
-            QCOMPARE(read(folder.file(bankName)), QByteArray("another bank"));
-        QCOMPARE(read(folder.file(QStringLiteral("驾校/1.png"))),
+            QCOMPARE(Fixture::readFile(folder.file(bankName)), QByteArray("another bank"));
+        QCOMPARE(Fixture::readFile(folder.file(QStringLiteral("驾校/1.png"))),
                  picturesCopied ? QByteArray("picture") : QByteArray("<missing>"));
         QVERIFY(QDir(folder.path()).entryList({QStringLiteral("*.mingtu-part")}, QDir::Files).isEmpty());
     }
@@ -82,13 +64,13 @@ private slots:
         QTemporaryDir downloads;
         const QString bank = downloads.filePath(QStringLiteral("新题库.stk"));
         Fixture::makeBank(bank, Fixture::sampleQuestions(2), QStringLiteral("pics"));
-        write(downloads.filePath(QStringLiteral("pics/1.png")), "theirs");
-        write(folder.file(QStringLiteral("pics/1.png")), "mine");
+        Fixture::writeFile(downloads.filePath(QStringLiteral("pics/1.png")), "theirs");
+        Fixture::writeFile(folder.file(QStringLiteral("pics/1.png")), "mine");
         Failure why;
         QCOMPARE(OpenedBank::bringIn(bank, &why), QStringLiteral("新题库.stk"));
-        QCOMPARE(read(folder.file(QStringLiteral("pics/1.png"))), QByteArray("mine"));
+        QCOMPARE(Fixture::readFile(folder.file(QStringLiteral("pics/1.png"))), QByteArray("mine"));
 
-        write(downloads.filePath(QStringLiteral("说明.txt")), "not a bank");
+        Fixture::writeFile(downloads.filePath(QStringLiteral("说明.txt")), "not a bank");
         QCOMPARE(OpenedBank::bringIn(downloads.filePath(QStringLiteral("说明.txt")), &why), QString());
         QVERIFY(why.message.startsWith(QStringLiteral("无法把题库“说明.txt”放进数据文件夹")));
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("说明.txt"))));
@@ -107,7 +89,7 @@ private slots:
         Fixture::exec(bank, QStringLiteral("CREATE VIEW jiegou AS SELECT 'mulu' AS str_name, '驾校' AS str_value FROM "
                                            "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
                                            "LIMIT 20000000) SELECT MAX(x) FROM c)"));
-        write(downloads.filePath(QStringLiteral("驾校/1.png")), "picture");
+        Fixture::writeFile(downloads.filePath(QStringLiteral("驾校/1.png")), "picture");
         Failure why;
         QCOMPARE(OpenedBank::bringIn(bank, &why), QStringLiteral("驾校题库.stk"));
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("驾校"))));

@@ -1,5 +1,6 @@
 // Tests of the working-folder rule: in place without the marker, a per-user copy with it.
 #include "platform/ProgramFolder.h"
+#include "tests/support/Fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,19 +18,9 @@ namespace {
 
 void write(const QString &path, const QByteArray &bytes, bool executable = false)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    Fixture::writeFile(path, bytes);
     if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }
 
 // Sets every file under root to 0444 (0555 for executables) and every folder to 0555, as a
@@ -149,8 +140,8 @@ private slots:
         QCOMPARE(ProgramFolder::userFolder(), user);
         QCOMPARE(QDir::currentPath(), QDir(user).canonicalPath());
         for (const char *data : {"小车.stk", "小车/a.png", "mingtudata/sys.dat", "皮肤.ini"})
-            QCOMPARE(read(user + QLatin1Char('/') + QString::fromUtf8(data)),
-                     read(installed_ + QLatin1Char('/') + QString::fromUtf8(data)));
+            QCOMPARE(Fixture::readFile(user + QLatin1Char('/') + QString::fromUtf8(data)),
+                     Fixture::readFile(installed_ + QLatin1Char('/') + QString::fromUtf8(data)));
         // Neither the programs nor the marker belong to the user's data.
         QVERIFY(!QFileInfo::exists(user + QStringLiteral("/明途学驾")));
         QVERIFY(!QFileInfo::exists(user + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName)));
@@ -180,11 +171,11 @@ private slots:
         write(installed_ + QStringLiteral("/客车.stk"), "new bank");
         write(installed_ + QStringLiteral("/客车/b.png"), "new picture");
         QVERIFY(ProgramFolder::enter(installed_, &why));
-        QCOMPARE(read(user + QStringLiteral("/小车.stk")), QByteArray("learner's counters"));
-        QCOMPARE(read(user + QStringLiteral("/mingtudata/sys.dat")), QByteArray("learner's history"));
-        QCOMPARE(read(user + QStringLiteral("/我的题库.stk")), QByteArray("made in the editor"));
-        QCOMPARE(read(user + QStringLiteral("/客车.stk")), QByteArray("new bank"));
-        QCOMPARE(read(user + QStringLiteral("/客车/b.png")), QByteArray("new picture"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/小车.stk")), QByteArray("learner's counters"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/mingtudata/sys.dat")), QByteArray("learner's history"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/我的题库.stk")), QByteArray("made in the editor"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/客车.stk")), QByteArray("new bank"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/客车/b.png")), QByteArray("new picture"));
     }
 
     void firstFillCutShortIsCompleted()
@@ -196,8 +187,8 @@ private slots:
         write(user + QStringLiteral("/皮肤.ini"), "skin v1");
         write(user + QStringLiteral("/小车.stk.mingtu-part"), "bank v");
         QVERIFY(ProgramFolder::enter(installed_, &why));
-        QCOMPARE(read(user + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
-        QCOMPARE(read(user + QStringLiteral("/mingtudata/sys.dat")), QByteArray("fresh record"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
+        QCOMPARE(Fixture::readFile(user + QStringLiteral("/mingtudata/sys.dat")), QByteArray("fresh record"));
         QVERIFY(!QFileInfo::exists(user + QStringLiteral("/小车.stk.mingtu-part")));
     }
 
@@ -238,7 +229,7 @@ private slots:
         qputenv("HOME", oldHome);
         QCOMPARE(folder, expected);
         QVERIFY2(entered, qPrintable(why.message));
-        QCOMPARE(read(expected + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
+        QCOMPARE(Fixture::readFile(expected + QStringLiteral("/小车.stk")), QByteArray("bank v1"));
         QVERIFY(!QFileInfo::exists(root_.filePath(QStringLiteral("data/明途学驾"))) || used);
         QDir(home).removeRecursively();
     }
@@ -297,7 +288,7 @@ private slots:
                                       .arg(user + QLatin1Char('/') + link));
         } else {
             QVERIFY2(entered, qPrintable(why.message));
-            QCOMPARE(read(user + QStringLiteral("/我的图片/a.png")), QByteArray("picture"));
+            QCOMPARE(Fixture::readFile(user + QStringLiteral("/我的图片/a.png")), QByteArray("picture"));
         }
     }
 

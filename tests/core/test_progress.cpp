@@ -15,6 +15,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <memory>
 #include <utility>
@@ -117,7 +120,8 @@ private slots:
         QVERIFY(store.available());
         QVERIFY(QFile::exists(pf.file(QStringLiteral("mingtudata/progress.db"))));
         QCOMPARE(scalar(store, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-        QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")).toInt(), 1); // NORMAL
+        // FULL: a commit is on the disk before the bank or sys.dat take what it owes them.
+        QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")).toInt(), 2);
         QVERIFY(told_.isEmpty());
     }
 
@@ -387,7 +391,7 @@ private slots:
                                           ProgressStore::ExamKind::Mock));
             }
             QSqlQuery q(QSqlDatabase::database(store.connectionName()));
-            for (const char *table : {"answers", "question_totals", "review", "exam_results"}) {
+            for (const char *table : {"answers", "question_totals", "review", "exam_results", "memory"}) {
                 QVERIFY(q.exec(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))));
                 while (q.next()) {
                     QStringList row{QLatin1String(table)};
@@ -404,8 +408,8 @@ private slots:
         QCOMPARE(contents[1], contents[0]);
     }
 
-    // An answer (its row, its totals, its review state) and a paper (its answers and its result)
-    // are kept whole or not at all: a write that fails half way leaves nothing, with one message.
+    // An answer (its row, its totals, its review state, its memory) and a paper (its answers and its
+    // result) are kept whole or not at all: a write that fails half way leaves nothing, with one message.
     void answerKeptWholeOrNotAtAll_data()
     {
         // clang-format off
@@ -415,6 +419,8 @@ private slots:
         QTest::newRow("one answer, its totals write fails") << false << "question_totals";
         QTest::newRow("a paper, its wrong answer's review write fails") << true << "review";
         QTest::newRow("a paper, its result's write fails") << true << "exam_results";
+        QTest::newRow("one answer, its memory's write fails") << false << "memory";
+        QTest::newRow("a paper, an answer's memory write fails") << true << "memory";
         // clang-format on
     }
     void answerKeptWholeOrNotAtAll()
@@ -443,7 +449,7 @@ private slots:
         }
         ProgressStore again;
         listen(again);
-        for (const char *table : {"answers", "question_totals", "review", "exam_results"})
+        for (const char *table : {"answers", "question_totals", "review", "exam_results", "memory"})
             QVERIFY2(rowCount(again, QLatin1String(table)) == 0,
                      qPrintable(QStringLiteral("%1: %2 rows").arg(table).arg(rowCount(again, QLatin1String(table)))));
         QVERIFY(told_.isEmpty());
@@ -627,6 +633,11 @@ private slots:
             << "CREATE TABLE question_totals(bank TEXT, question INTEGER, fingerprint TEXT, answered INTEGER,"
                " correct INTEGER, last INTEGER, history TEXT NOT NULL DEFAULT '')"
             << "question_totals的主键不对";
+        QTest::newRow("a memory table missing a column")
+            << "CREATE TABLE memory(bank TEXT NOT NULL, question INTEGER NOT NULL, fingerprint TEXT NOT NULL,"
+               " stability REAL NOT NULL, difficulty REAL NOT NULL, first_day INTEGER NOT NULL,"
+               " last_day INTEGER NOT NULL, reviews INTEGER NOT NULL, PRIMARY KEY(bank, question))"
+            << "memory缺少lapses列";
         // clang-format on
     }
     void wrongShapeIsKeptAsideAndReplaced()
@@ -699,6 +710,7 @@ private slots:
         QTest::newRow("a restored store beside a later log") << "restored" << 1 << true;
         QTest::newRow("a store from elsewhere beside a log") << "elsewhere" << 40 << true;
         QTest::newRow("a log already in the store") << "checkpointed" << 2 << false;
+        QTest::newRow("its own log, a checkpoint cut short") << "cut" << 3 << false;
         QTest::newRow("a log an open connection uses") << "in use" << 2 << false;
         // clang-format on
     }
@@ -730,6 +742,25 @@ private slots:
             QVERIFY(later.second.size() > 32);
             writeFile(log, later.second, 60);
             writeFile(path, restored, 0);
+        } else if (scene == QLatin1String("cut")) {
+            // Killed while a checkpoint copied the log into the store: the store is newer and holds
+            // the first page copied; the index beside the log says frames were being copied.
+            const auto image = crashImage(3);
+            const QByteArray &frames = image.second;
+            const quint32 pageSize = qFromBigEndian<quint32>(frames.constData() + 8);
+            const quint32 page = qFromBigEndian<quint32>(frames.constData() + 32);
+            QByteArray store = image.first;
+            const qint64 at = qint64(page - 1) * pageSize;
+            if (store.size() < at + pageSize)
+                store.resize(at + pageSize);
+            store.replace(at, pageSize, frames.mid(32 + 24, pageSize));
+            QByteArray index(136, '\0');
+            index.replace(32, 8, frames.mid(16, 8));
+            const quint32 attempted = quint32((frames.size() - 32) / (24 + pageSize));
+            std::memcpy(index.data() + 128, &attempted, sizeof attempted);
+            writeFile(log, frames, 60);
+            writeFile(path + QStringLiteral("-shm"), index, 60);
+            writeFile(path, store, 0);
         } else if (scene == QLatin1String("checkpointed")) {
             const auto image = crashImage(2, true);
             writeFile(log, image.second, 60);

@@ -15,20 +15,6 @@
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool writeJson(const QString &path, const QJsonObject &o)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -110,10 +96,10 @@ class TestStockUpgrade : public QObject
         QCOMPARE(mkdata({QStringLiteral("bank"), sources_, Fixture::sourceDir() + QStringLiteral("/banks/schema.sql"),
                          Bank, installed_}),
                  QString());
-        write(installed_ + QStringLiteral("/mingtudata/config.ini"), config);
-        write(installed_ + QStringLiteral("/mingtudata/h.js"), script);
-        write(installed_ + QStringLiteral("/mingtudata/sys.dat"), "fresh record");
-        write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
+        Fixture::writeFile(installed_ + QStringLiteral("/mingtudata/config.ini"), config);
+        Fixture::writeFile(installed_ + QStringLiteral("/mingtudata/h.js"), script);
+        Fixture::writeFile(installed_ + QStringLiteral("/mingtudata/sys.dat"), "fresh record");
+        Fixture::writeFile(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
     }
 
     QString user(const QString &relative) const { return user_ + QLatin1Char('/') + relative; }
@@ -205,10 +191,10 @@ private slots:
             }
         }
         QCOMPARE(question(kept), QStringLiteral("1|会车时应靠哪一侧？|2|3/1/4"));
-        write(user(QStringLiteral("我的题库.stk")), "made in the editor");
-        write(user(QStringLiteral("mingtudata/sys.dat")), "learner's history");
+        Fixture::writeFile(user(QStringLiteral("我的题库.stk")), "made in the editor");
+        Fixture::writeFile(user(QStringLiteral("mingtudata/sys.dat")), "learner's history");
         if (configEdited)
-            write(user(QStringLiteral("mingtudata/config.ini")), "[Support]\nphone=mine\n");
+            Fixture::writeFile(user(QStringLiteral("mingtudata/config.ini")), "[Support]\nphone=mine\n");
 
         // 1.1: one question edited, one with a new answer, one gone, one new in front of the rest.
         install({single(fresh, QStringLiteral("起步前应看哪一侧？"), QStringLiteral("A")),
@@ -256,11 +242,11 @@ private slots:
         QCOMPARE(progressScalar(QStringLiteral("SELECT COUNT(*) FROM answers")), QStringLiteral("4"));
 
         // Files: program files replaced, the config only as shipped, the learner's own untouched.
-        QCOMPARE(read(user(QStringLiteral("mingtudata/h.js"))), QByteArray("script 1.1"));
-        QCOMPARE(read(user(QStringLiteral("mingtudata/config.ini"))),
+        QCOMPARE(Fixture::readFile(user(QStringLiteral("mingtudata/h.js"))), QByteArray("script 1.1"));
+        QCOMPARE(Fixture::readFile(user(QStringLiteral("mingtudata/config.ini"))),
                  configEdited ? QByteArray("[Support]\nphone=mine\n") : QByteArray("[Support]\nphone=2\n"));
-        QCOMPARE(read(user(QStringLiteral("mingtudata/sys.dat"))), QByteArray("learner's history"));
-        QCOMPARE(read(user(QStringLiteral("我的题库.stk"))), QByteArray("made in the editor"));
+        QCOMPARE(Fixture::readFile(user(QStringLiteral("mingtudata/sys.dat"))), QByteArray("learner's history"));
+        QCOMPARE(Fixture::readFile(user(QStringLiteral("我的题库.stk"))), QByteArray("made in the editor"));
 
         // One note for the welcome panel, once.
         const auto note = ProgramFolder::takeUpgradeNote();
@@ -302,7 +288,7 @@ private slots:
         install({single(QStringLiteral("keep.a"), QStringLiteral("会车时应靠哪一侧？"), QStringLiteral("B"))}, "c",
                 "s");
         QVERIFY(start());
-        write(user(QStringLiteral("mingtudata/progress.db")), QByteArray(4096, 'x'));
+        Fixture::writeFile(user(QStringLiteral("mingtudata/progress.db")), QByteArray(4096, 'x'));
         install({single(QStringLiteral("keep.a"), QStringLiteral("会车时应靠哪一侧？改"), QStringLiteral("B"))}, "c",
                 "s");
         QVERIFY(start());

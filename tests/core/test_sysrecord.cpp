@@ -437,6 +437,96 @@ private slots:
         QCOMPARE(historyFullFailure().message, QStringLiteral("没法记录了，请删除一些历史记录。"));
     }
 
+    // Two programs with the file read at the same time: each write starts from the file as it is,
+    // so neither undoes the other's papers or settings. Ops are "A paper 70" (a hand-in scoring
+    // 70), "B size 50" (settings: the paper size), "B time 1800", "A delete 1"; the file starts
+    // with two papers scoring 10 and 20.
+    void twoWritersKeepEachOthersChanges_data()
+    {
+        // clang-format off
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QString>("papers"); // the scores on the file, in order
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("two hand-ins") << QStringList{"A paper 70", "B paper 80"} << "10 20 70 80" << 100 << 2700;
+        QTest::newRow("two settings") << QStringList{"A size 50", "B time 1800"} << "10 20" << 50 << 1800;
+        QTest::newRow("hand-in, then settings") << QStringList{"A paper 70", "B size 50"} << "10 20 70" << 50 << 2700;
+        QTest::newRow("settings, then hand-in") << QStringList{"A size 50", "B paper 80"} << "10 20 80" << 50 << 2700;
+        QTest::newRow("one setting twice") << QStringList{"A size 50", "B size 60"} << "10 20" << 60 << 2700;
+        QTest::newRow("delete beside a hand-in") << QStringList{"A paper 70", "B delete 1"} << "20 70" << 100 << 2700;
+        QTest::newRow("delete of a moved paper") << QStringList{"A delete 1", "B delete 2"} << "" << 100 << 2700;
+        QTest::newRow("delete of a deleted paper") << QStringList{"A delete 1", "B delete 1"} << "20" << 100 << 2700;
+        // clang-format on
+    }
+    void twoWritersKeepEachOthersChanges()
+    {
+        QFETCH(QStringList, ops);
+        QFETCH(QString, papers);
+        QFETCH(int, size);
+        QFETCH(int, seconds);
+        Fixture::ProgramFolder pf;
+        {
+            auto first = freshRecord();
+            setSysDefaults(first.get());
+            first->setPaperSize(100);
+            QVERIFY(addPaper(first.get(), 10, paperOf(3)));
+            QVERIFY(addPaper(first.get(), 20, paperOf(3)));
+            QVERIFY(!saveSys(first.get()));
+        }
+        std::unique_ptr<SysRecord> writers[2] = {freshRecord(), freshRecord()};
+        for (auto &w : writers)
+            QVERIFY(loadSys(w.get()).isEmpty());
+        SysRecord *last = nullptr;
+        for (const QString &op : ops) {
+            const QStringList words = op.split(QLatin1Char(' '));
+            SysRecord *sys = writers[words[0] == QLatin1String("B")].get();
+            const int n = words[2].toInt();
+            if (words[1] == QLatin1String("paper")) {
+                QVERIFY(!updateSys(sys, [&](SysRecord &onDisk) { addPaper(&onDisk, n, paperOf(2)); }));
+            } else if (words[1] == QLatin1String("delete")) {
+                QVERIFY(!deletePaper(sys, n));
+            } else {
+                const SysSettings asOpened(*sys);
+                if (words[1] == QLatin1String("size"))
+                    sys->setPaperSize(n);
+                else
+                    sys->setExamSeconds(n);
+                QVERIFY(!saveSettings(sys, asOpened));
+            }
+            last = sys;
+        }
+        auto onDisk = freshRecord();
+        QVERIFY(loadSys(onDisk.get()).isEmpty());
+        QStringList scores;
+        for (int k = 1; k <= onDisk->paperCount(); ++k)
+            scores << QString::number(onDisk->paper(k).score());
+        QCOMPARE(scores.join(QLatin1Char(' ')), papers);
+        QCOMPARE(onDisk->paperSize(), size);
+        QCOMPARE(onDisk->examSeconds(), seconds);
+        // The last writer holds what it wrote.
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(last), SysRecord::FileSize), fileBytes());
+    }
+
+    // Every byte of the record but the history is some setting a settings save may carry.
+    void settingsCoverEveryByteButTheHistory()
+    {
+        auto mine = freshRecord();
+        auto before = freshRecord();
+        auto onDisk = freshRecord();
+        std::memset(static_cast<void *>(mine.get()), 0x5a, sizeof(SysRecord));
+        std::memset(static_cast<void *>(before.get()), 0, sizeof(SysRecord));
+        std::memset(static_cast<void *>(onDisk.get()), 0, sizeof(SysRecord));
+        SysSettings(*mine).carryChanged(SysSettings(*before), *onDisk);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(onDisk.get());
+        const size_t history = offsetof(SysRecord, lishi_shu);
+        const size_t papers = offsetof(SysRecord, lishi);
+        for (size_t i = 0; i < sizeof(SysRecord); ++i) {
+            const bool inHistory = (i >= history && i < history + 4)
+                                   || (i >= papers && i < papers + sizeof(mine->lishi));
+            QVERIFY2(bytes[i] == (inHistory ? 0 : 0x5a), qPrintable(QString::number(i)));
+        }
+    }
+
     // A damaged file must never make the record reach outside itself.
     void damagedCountsStayInside_data()
     {

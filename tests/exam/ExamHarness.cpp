@@ -8,6 +8,7 @@
 #include "core/SysRecord.h"
 #include "exam/ExamLoginCard.h"
 #include "exam/ExamTerminal.h"
+#include "tests/exam/ExamControls.h"
 #include "tests/support/Fixture.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 
 #include <cstdio>
 #include <memory>
+
+using namespace ExamControls;
 
 int main(int argc, char **argv)
 {
@@ -111,20 +114,21 @@ int main(int argc, char **argv)
             QTimer::singleShot(1800, &exam, [&exam, handIn] {
                 for (int i = 1; i <= 12; ++i) {
                     const ListEntry &e = exam.paper().item(i);
-                    QPushButton *b = e.rightAnswer >= 5 ? (i % 4 ? exam.trueButton : exam.falseButton)
-                                                        : (i % 4 ? exam.btnA : exam.btnB);
+                    QPushButton *b = e.rightAnswer >= 5
+                                         ? (i % 4 ? button(exam, "trueButton") : button(exam, "falseButton"))
+                                         : (i % 4 ? button(exam, "btnA") : button(exam, "btnB"));
                     if (e.kind == 3)
-                        b = exam.btnC;
+                        b = button(exam, "btnC");
                     b->click();
-                    exam.nextButton->click();
+                    button(exam, "nextButton")->click();
                 }
-                exam.autoNextBox->setChecked(true);
+                control<QCheckBox>(exam, "autoNextBox")->setChecked(true);
                 if (handIn)
-                    QTimer::singleShot(500, exam.handInButton, &QPushButton::click);
+                    QTimer::singleShot(500, button(exam, "handInButton"), &QPushButton::click);
             });
         });
         poll->start();
     }
     exam.exec();
-    return exam.stayInExam ? 0 : 3;
+    return exam.stayInExam() ? 0 : 3;
 }

@@ -3,6 +3,7 @@
 #include "gui/SpokenText.h"
 #include "core/SysRecord.h"
 #include "exam/ExamTerminal.h"
+#include "tests/exam/ExamControls.h"
 #include "gui/MessageBox.h"
 #include "platform/ReadingOptions.h"
 #include "tests/support/Fixture.h"
@@ -18,6 +19,8 @@
 #include <QWheelEvent>
 
 #include <memory>
+
+using namespace ExamControls;
 
 namespace {
 
@@ -50,7 +53,7 @@ public:
     ExamTerminal &open()
     {
         w = std::make_unique<ExamTerminal>(nullptr, sys.get(), &skin);
-        w->loginTimer->stop(); // the paper behind the login card is drawn already
+        timer(*w, "loginTimer")->stop(); // the paper behind the login card is drawn already
         w->show();
         return *w;
     }
@@ -84,9 +87,9 @@ private slots:
     {
         Exam exam;
         ExamTerminal &w = exam.open();
-        QVERIFY(w.readAloudButton->isHidden());
+        QVERIFY(button(w, "readAloudButton")->isHidden());
         QTest::keyClick(&w, Qt::Key_R);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         QCOMPARE(w.currentQuestion(), 2);
     }
 
@@ -96,10 +99,10 @@ private slots:
         RecordingVoice voice;
         Exam exam;
         ExamTerminal &w = exam.open();
-        QVERIFY(!w.readAloudButton->isHidden());
+        QVERIFY(!button(w, "readAloudButton")->isHidden());
         QVERIFY(voice.said.isEmpty()); // 自动朗读 is off
-        QTest::mouseClick(w.readAloudButton, Qt::LeftButton);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "readAloudButton"), Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         QVERIFY(!voice.reading);
         QTest::keyClick(&w, Qt::Key_R);
         QVERIFY(voice.reading);
@@ -120,7 +123,7 @@ private slots:
         ExamTerminal &w = exam.open();
         QCOMPARE(voice.said.size(), 1);
         QCOMPARE(voice.said.first(), spoken(exam.shownId()));
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         QCOMPARE(voice.said.size(), 2);
         QCOMPARE(voice.said.last(), spoken(exam.shownId()));
     }
@@ -143,9 +146,9 @@ private slots:
         Exam exam;
         ReadingOptions::setTextZoom(zoom);
         ExamTerminal &w = exam.open();
-        QCOMPARE(w.questionLabel->font().pixelSize(), pixels);
-        QCOMPARE(w.btnA->font().pixelSize(), 24);
-        QCOMPARE(w.btnA->height(), 40);
+        QCOMPARE(label(w, "questionLabel")->font().pixelSize(), pixels);
+        QCOMPARE(button(w, "btnA")->font().pixelSize(), 24);
+        QCOMPARE(button(w, "btnA")->height(), 40);
     }
 
     // Ctrl + wheel over the question enlarges it; what no longer fits scrolls.
@@ -153,18 +156,20 @@ private slots:
     {
         Exam exam;
         ExamTerminal &w = exam.open();
-        const int before = w.questionLabel->font().pixelSize();
+        const int before = label(w, "questionLabel")->font().pixelSize();
         for (int i = 0; i < 10; ++i) {
             const QPointF at(20, 20);
-            QWheelEvent e(at, w.questionLabel->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+            QWheelEvent e(at, label(w, "questionLabel")->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                           Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w.questionLabel, &e);
+            QApplication::sendEvent(label(w, "questionLabel"), &e);
         }
         QCOMPARE(ReadingOptions::textZoom(), ReadingOptions::MaxZoom);
-        QCOMPARE(w.questionLabel->font().pixelSize(), 2 * before);
-        QVERIFY(w.questionLabel->heightForWidth(w.questionLabel->width()) <= w.questionLabel->height());
+        QCOMPARE(label(w, "questionLabel")->font().pixelSize(), 2 * before);
+        QVERIFY(label(w, "questionLabel")->heightForWidth(label(w, "questionLabel")->width())
+                <= label(w, "questionLabel")->height());
     }
 };
 
 QTEST_MAIN(TestExamReading)
 #include "test_exam_reading.moc"
+

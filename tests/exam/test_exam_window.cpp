@@ -10,6 +10,7 @@
 #include "core/SysRecord.h"
 #include "exam/ExamLoginCard.h"
 #include "exam/ExamTerminal.h"
+#include "tests/exam/ExamControls.h"
 #include "exam/ExamRules.h"
 #include "exam/ExamArt.h"
 #include "core/ExamSnapshot.h"
@@ -32,6 +33,8 @@
 #include <QWindow>
 
 #include <memory>
+
+using namespace ExamControls;
 
 namespace {
 
@@ -127,7 +130,7 @@ public:
     {
         w = std::make_unique<ExamTerminal>(nullptr, sys.get(), &skin);
         if (!withCard)
-            w->loginTimer->stop();
+            timer(*w, "loginTimer")->stop();
         w->show();
         return *w;
     }
@@ -142,26 +145,26 @@ public:
 
 QColor cellFill(ExamTerminal &w, int i)
 {
-    const QImage grid = w.gridLabel->pixmap().toImage();
+    const QImage grid = label(w, "gridLabel")->pixmap().toImage();
     const QRect r = ExamGrid::cellRect(i);
     return grid.pixelColor(r.left() + 37, r.top() + 27);
 }
 
 void clickCell(ExamTerminal &w, QPoint at)
 {
-    QTest::mouseMove(w.gridLabel, at);
-    QTest::mouseClick(w.gridLabel, Qt::LeftButton, {}, at);
+    QTest::mouseMove(label(w, "gridLabel"), at);
+    QTest::mouseClick(label(w, "gridLabel"), Qt::LeftButton, {}, at);
 }
 
 QPushButton *buttonOf(ExamTerminal &w, int code)
 {
     switch (code) {
-    case 1: return w.btnA;
-    case 2: return w.btnB;
-    case 3: return w.btnC;
-    case 4: return w.btnD;
-    case 5: return w.falseButton;
-    default: return w.trueButton;
+    case 1: return button(w, "btnA");
+    case 2: return button(w, "btnB");
+    case 3: return button(w, "btnC");
+    case 4: return button(w, "btnD");
+    case 5: return button(w, "falseButton");
+    default: return button(w, "trueButton");
     }
 }
 
@@ -266,22 +269,23 @@ void TestExamTerminal::opensCoveringTheScreen()
     QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(w.palette().color(QPalette::Window), QColor(236, 233, 216));
-    QCOMPARE(w.terminalPanel->geometry(), QRect((screen.width() - 825) / 2, (screen.height() - 595) / 2, 825, 595));
-    QCOMPARE(w.logoLabel->geometry(), QRect(screen.width() - 361 - 20, screen.height() - 121 - 20, 361, 121));
-    QCOMPARE(w.countdownLabel->text(), QStringLiteral("45:00"));
-    QCOMPARE(w.candidateNameLabel->text(), QStringLiteral("张三"));
-    QCOMPARE(w.candidateSexLabel->text(), QStringLiteral("女"));
-    QCOMPARE(w.candidateReasonLabel->text(), QStringLiteral("增驾"));
-    QCOMPARE(w.candidateClassLabel->text(), QStringLiteral("C2"));
-    QVERIFY(!w.retakeButton->isVisible());
-    QVERIFY(!w.autoNextBox->isChecked());
+    QCOMPARE(control<QWidget>(w, "terminalPanel")->geometry(),
+             QRect((screen.width() - 825) / 2, (screen.height() - 595) / 2, 825, 595));
+    QCOMPARE(label(w, "logoLabel")->geometry(), QRect(screen.width() - 361 - 20, screen.height() - 121 - 20, 361, 121));
+    QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("45:00"));
+    QCOMPARE(label(w, "candidateNameLabel")->text(), QStringLiteral("张三"));
+    QCOMPARE(label(w, "candidateSexLabel")->text(), QStringLiteral("女"));
+    QCOMPARE(label(w, "candidateReasonLabel")->text(), QStringLiteral("增驾"));
+    QCOMPARE(label(w, "candidateClassLabel")->text(), QStringLiteral("C2"));
+    QVERIFY(!button(w, "retakeButton")->isVisible());
+    QVERIFY(!control<QCheckBox>(w, "autoNextBox")->isChecked());
     QCOMPARE(w.paper().count(), 100);
     QCOMPARE(w.currentQuestion(), 1);
     QCOMPARE(w.phase(), 1);
     QCOMPARE(cellFill(w, 1), CurrentFill);
     for (int i = 2; i <= 100; ++i)
         QCOMPARE(cellFill(w, i), UnansweredFill);
-    QVERIFY(!w.clockTimer->isActive());
+    QVERIFY(!timer(w, "clockTimer")->isActive());
     QVERIFY(MessageBox::takeCaptured().isEmpty());
 }
 
@@ -312,19 +316,19 @@ void TestExamTerminal::showsQuestion()
     Exam exam;
     ExamTerminal &w = exam.open();
     for (int i = 1; i < n; ++i)
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     QCOMPARE(w.currentQuestion(), n);
-    QCOMPARE(w.questionNumberLabel->text(), QStringLiteral("%1,").arg(n));
-    QCOMPARE(w.questionLabel->text(), text);
-    for (QPushButton *b : {w.btnA, w.btnB, w.btnC, w.btnD})
+    QCOMPARE(label(w, "questionNumberLabel")->text(), QStringLiteral("%1,").arg(n));
+    QCOMPARE(label(w, "questionLabel")->text(), text);
+    for (QPushButton *b : {button(w, "btnA"), button(w, "btnB"), button(w, "btnC"), button(w, "btnD")})
         QCOMPARE(b->isVisible(), choice);
-    QCOMPARE(w.trueButton->isVisible(), !choice);
-    QCOMPARE(w.falseButton->isVisible(), !choice);
-    QCOMPARE(w.promptLabel->text(), prompt);
-    QCOMPARE(w.chosenAnswerLabel->text(), QString());
-    QCOMPARE(w.pictureLabel->isVisible(), picture);
+    QCOMPARE(button(w, "trueButton")->isVisible(), !choice);
+    QCOMPARE(button(w, "falseButton")->isVisible(), !choice);
+    QCOMPARE(label(w, "promptLabel")->text(), prompt);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QString());
+    QCOMPARE(label(w, "pictureLabel")->isVisible(), picture);
     if (picture)
-        QCOMPARE(w.pictureLabel->pixmap().size(), QSize(120, 80));
+        QCOMPARE(label(w, "pictureLabel")->pixmap().size(), QSize(120, 80));
     QCOMPARE(cellFill(w, n), CurrentFill);
     if (n > 1)
         QCOMPARE(cellFill(w, n - 1), UnansweredFill);
@@ -335,27 +339,27 @@ void TestExamTerminal::answerButtonsStoreAndColour()
 {
     Exam exam;
     ExamTerminal &w = exam.open();
-    QTest::mouseClick(w.btnC, Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("C"));
+    QTest::mouseClick(button(w, "btnC"), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("C"));
     QCOMPARE(w.paper().item(1).given, 3);
     QCOMPARE(w.cellState(1), 2);
     QCOMPARE(cellFill(w, 1), AnsweredFill);
-    QTest::mouseClick(w.btnA, Qt::LeftButton); // a second press replaces the first
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("A"));
+    QTest::mouseClick(button(w, "btnA"), Qt::LeftButton); // a second press replaces the first
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("A"));
     QCOMPARE(w.paper().item(1).given, 1);
 
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     QCOMPARE(cellFill(w, 1), AnsweredFill);
     QCOMPARE(cellFill(w, 2), CurrentFill);
-    QTest::mouseClick(w.falseButton, Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("×"));
-    QTest::mouseClick(w.trueButton, Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("√"));
+    QTest::mouseClick(button(w, "falseButton"), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("×"));
+    QTest::mouseClick(button(w, "trueButton"), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("√"));
     QCOMPARE(w.paper().item(2).given, 6);
 
-    QTest::mouseClick(w.previousButton, Qt::LeftButton); // the answer is shown again
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("A"));
-    QVERIFY(!w.autoNextTimer->isActive());
+    QTest::mouseClick(button(w, "previousButton"), Qt::LeftButton); // the answer is shown again
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("A"));
+    QVERIFY(!timer(w, "autoNextTimer")->isActive());
 }
 
 void TestExamTerminal::multipleChoiceTogglesOptions()
@@ -363,17 +367,17 @@ void TestExamTerminal::multipleChoiceTogglesOptions()
     Exam exam;
     ExamTerminal &w = exam.open();
     for (int i = 1; i < 4; ++i)
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
-    QTest::mouseClick(w.btnA, Qt::LeftButton);
-    QTest::mouseClick(w.btnC, Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("AC"));
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnA"), Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnC"), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("AC"));
     QCOMPARE(w.paper().item(4).given, 2 + 8);
-    QTest::mouseClick(w.btnB, Qt::LeftButton);
-    QTest::mouseClick(w.btnB, Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnB"), Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnB"), Qt::LeftButton);
     QCOMPARE(w.paper().item(4).given, 2 + 8);
-    QTest::mouseClick(w.btnA, Qt::LeftButton);
-    QTest::mouseClick(w.btnC, Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), QString());
+    QTest::mouseClick(button(w, "btnA"), Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnC"), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QString());
     QCOMPARE(w.cellState(4), 3); // nothing chosen is unanswered
     QCOMPARE(cellFill(w, 4), UnansweredFill);
 }
@@ -382,16 +386,16 @@ void TestExamTerminal::previousAndNextWrap()
 {
     Exam exam;
     ExamTerminal &w = exam.open();
-    QTest::mouseClick(w.previousButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "previousButton"), Qt::LeftButton);
     QCOMPARE(w.currentQuestion(), 100);
-    QCOMPARE(w.questionNumberLabel->text(), QStringLiteral("100,"));
-    QCOMPARE(w.questionLabel->text(), QStringLiteral("第100题 判断"));
+    QCOMPARE(label(w, "questionNumberLabel")->text(), QStringLiteral("100,"));
+    QCOMPARE(label(w, "questionLabel")->text(), QStringLiteral("第100题 判断"));
     QCOMPARE(cellFill(w, 100), CurrentFill);
     QCOMPARE(cellFill(w, 1), UnansweredFill);
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     QCOMPARE(w.currentQuestion(), 1);
-    QCOMPARE(w.questionNumberLabel->text(), QStringLiteral("1,"));
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
+    QCOMPARE(label(w, "questionNumberLabel")->text(), QStringLiteral("1,"));
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     QCOMPARE(w.currentQuestion(), 2);
 }
 
@@ -399,14 +403,14 @@ void TestExamTerminal::automaticNext()
 {
     Exam exam;
     ExamTerminal &w = exam.open();
-    QTest::mouseClick(w.autoNextBox, Qt::LeftButton);
-    QVERIFY(w.autoNextBox->isChecked());
-    QTest::mouseClick(w.btnC, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(w, "autoNextBox"), Qt::LeftButton);
+    QVERIFY(control<QCheckBox>(w, "autoNextBox")->isChecked());
+    QTest::mouseClick(button(w, "btnC"), Qt::LeftButton);
     QCOMPARE(w.currentQuestion(), 1); // not at once
-    QVERIFY(w.autoNextTimer->isActive());
+    QVERIFY(timer(w, "autoNextTimer")->isActive());
     QTRY_COMPARE(w.currentQuestion(), 2);
-    QVERIFY(!w.autoNextTimer->isActive());
-    QCOMPARE(w.questionNumberLabel->text(), QStringLiteral("2,"));
+    QVERIFY(!timer(w, "autoNextTimer")->isActive());
+    QCOMPARE(label(w, "questionNumberLabel")->text(), QStringLiteral("2,"));
 }
 
 void TestExamTerminal::gridHoverAndClick_data()
@@ -430,7 +434,7 @@ void TestExamTerminal::gridHoverAndClick()
     QCOMPARE(w.paper().count(), questions);
     clickCell(w, at);
     QCOMPARE(w.currentQuestion(), shown);
-    QCOMPARE(w.questionNumberLabel->text(), QStringLiteral("%1,").arg(shown));
+    QCOMPARE(label(w, "questionNumberLabel")->text(), QStringLiteral("%1,").arg(shown));
     QCOMPARE(w.hoverCell(), shown == 1 ? 0 : shown);
 }
 
@@ -439,7 +443,7 @@ void TestExamTerminal::loginCardStartsCountdownAndFreshPaper()
     Exam exam;
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTest::mouseClick(w.btnB, Qt::LeftButton); // answered behind the card
+    QTest::mouseClick(button(w, "btnB"), Qt::LeftButton); // answered behind the card
     QTRY_COMPARE(card.texts.size(), 1);
     QCOMPARE(card.titles.first(), QStringLiteral("明途学驾模拟考试版"));
     // A window manager's title bar takes about 120 px for its icon, buttons and margins.
@@ -447,14 +451,14 @@ void TestExamTerminal::loginCardStartsCountdownAndFreshPaper()
     QCOMPARE(
         card.texts.first(),
         QStringLiteral("考生号:%1\n姓名:张三\n性别:女\n原因:增驾\n车型:C2").arg(AppConfig::instance().candidateNumber));
-    QVERIFY(!w.loginTimer->isActive());
-    QVERIFY(w.clockTimer->isActive());
+    QVERIFY(!timer(w, "loginTimer")->isActive());
+    QVERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(w.paper().item(1).given, 0); // a fresh paper
     QCOMPARE(w.currentQuestion(), 1);
     QCOMPARE(cellFill(w, 1), CurrentFill);
-    QCOMPARE(w.countdownLabel->text(), QStringLiteral("45:00"));
+    QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("45:00"));
     now_ += 1;
-    QTRY_COMPARE(w.countdownLabel->text(), QStringLiteral("44：59"));
+    QTRY_COMPARE(label(w, "countdownLabel")->text(), QStringLiteral("44：59"));
     QCOMPARE(card.texts.size(), 1); // the card comes once by itself
 }
 
@@ -463,11 +467,11 @@ void TestExamTerminal::countdownText()
     Exam exam;
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTRY_VERIFY(w.clockTimer->isActive());
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     now_ = 1000 + 2700 - (44 * 60 + 5);
-    QTRY_COMPARE(w.countdownLabel->text(), QStringLiteral("44：5"));
+    QTRY_COMPARE(label(w, "countdownLabel")->text(), QStringLiteral("44：5"));
     now_ = 1000 + 2699;
-    QTRY_COMPARE(w.countdownLabel->text(), QStringLiteral("0：1"));
+    QTRY_COMPARE(label(w, "countdownLabel")->text(), QStringLiteral("0：1"));
     QVERIFY(MessageBox::takeCaptured().isEmpty());
 }
 
@@ -498,12 +502,12 @@ void TestExamTerminal::handInScores()
             answerRight(w);
         else
             answerWrong(w);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     }
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     QCOMPARE(MessageBox::takeCaptured(), QStringList{message});
     QCOMPARE(w.phase(), 2);
-    QVERIFY(w.retakeButton->isVisible());
+    QVERIFY(button(w, "retakeButton")->isVisible());
     for (int i = 1; i <= 100; ++i) {
         const bool isRight = i <= right;
         QCOMPARE(w.cellState(i), isRight ? 2 : 1);
@@ -511,7 +515,7 @@ void TestExamTerminal::handInScores()
             QCOMPARE(cellFill(w, i), isRight ? AnsweredFill : WrongFill);
     }
     // "交卷" again scores the answers as they stand.
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     QCOMPARE(MessageBox::takeCaptured(), QStringList{message});
 }
 
@@ -520,26 +524,26 @@ void TestExamTerminal::verdictsAfterHandIn()
     Exam exam;
     ExamTerminal &w = exam.open();
     answerWrong(w); // 1: A for C
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     answerRight(w); // 2: √
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("请判断"));
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("请判断"));
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     MessageBox::takeCaptured();
 
-    QTest::mouseClick(w.previousButton, Qt::LeftButton);
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("回答正确"));
-    QTest::mouseClick(w.previousButton, Qt::LeftButton);
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("回答错误       正确答案:C"));
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("A"));
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
-    QTest::mouseClick(w.nextButton, Qt::LeftButton); // 3: unanswered, right answer ×
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("回答错误       正确答案:×"));
-    QTest::mouseClick(w.nextButton, Qt::LeftButton); // 4: multiple choice
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("回答错误       正确答案:AC"));
+    QTest::mouseClick(button(w, "previousButton"), Qt::LeftButton);
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("回答正确"));
+    QTest::mouseClick(button(w, "previousButton"), Qt::LeftButton);
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("回答错误       正确答案:C"));
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("A"));
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton); // 3: unanswered, right answer ×
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("回答错误       正确答案:×"));
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton); // 4: multiple choice
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("回答错误       正确答案:AC"));
 
     // Answers stay possible and are coloured as answered.
-    QTest::mouseClick(w.btnA, Qt::LeftButton);
+    QTest::mouseClick(button(w, "btnA"), Qt::LeftButton);
     QCOMPARE(w.cellState(4), 2);
     QCOMPARE(cellFill(w, 4), AnsweredFill);
 }
@@ -549,24 +553,27 @@ void TestExamTerminal::timeRunsOutOnce()
     Exam exam;
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTRY_VERIFY(w.clockTimer->isActive());
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     for (int i = 1; i <= 3; ++i) {
         answerRight(w);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     }
     answerWrong(w);
     now_ = 1000 + 2700;
     QTRY_COMPARE(MessageBox::captured().size(), 1);
     QCOMPARE(MessageBox::captured().first(),
              QStringLiteral("时间已经超过考试规定，根据考试规定，卷纸已经自动交卷；你的考试分数是：3"));
-    QVERIFY(!w.clockTimer->isActive());
+    QVERIFY(!timer(w, "clockTimer")->isActive());
     QCOMPARE(w.phase(), 2);
-    QVERIFY(w.retakeButton->isVisible());
+    QVERIFY(button(w, "retakeButton")->isVisible());
     QCOMPARE(cellFill(w, 4), WrongFill);
     QCOMPARE(cellFill(w, 50), WrongFill);
     QCOMPARE(cellFill(w, 2), AnsweredFill);
+    // Nothing of the terminal ticks any more, so no later second hands the paper in again.
+    for (const QTimer *t : w.findChildren<QTimer *>())
+        QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
     now_ += 5;
-    QTest::qWait(50);                               // many ticks of the clock
+    QCoreApplication::processEvents();
     QCOMPARE(MessageBox::takeCaptured().size(), 1); // no further message
 }
 
@@ -575,23 +582,23 @@ void TestExamTerminal::retakeDrawsNewExam()
     Exam exam;
     ExamTerminal &w = exam.open();
     answerRight(w);
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     MessageBox::takeCaptured();
-    QVERIFY(w.retakeButton->isVisible());
-    QCOMPARE(w.retakeButton->text(), QStringLiteral("重新考试（正式考试时没有从来的机会）"));
+    QVERIFY(button(w, "retakeButton")->isVisible());
+    QCOMPARE(button(w, "retakeButton")->text(), QStringLiteral("重新考试（正式考试时没有从来的机会）"));
 
     CardConfirmer card;
     now_ = 5000;
-    QTest::mouseClick(w.retakeButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
     QCOMPARE(card.texts.size(), 1);
-    QVERIFY(!w.retakeButton->isVisible());
+    QVERIFY(!button(w, "retakeButton")->isVisible());
     QCOMPARE(w.phase(), 1);
     QCOMPARE(w.paper().item(1).given, 0);
     QCOMPARE(cellFill(w, 1), CurrentFill);
     QCOMPARE(cellFill(w, 2), UnansweredFill);
-    QVERIFY(w.clockTimer->isActive());
+    QVERIFY(timer(w, "clockTimer")->isActive());
     now_ = 5000 + 60;
-    QTRY_COMPARE(w.countdownLabel->text(), QStringLiteral("44：0")); // counted from the retake
+    QTRY_COMPARE(label(w, "countdownLabel")->text(), QStringLiteral("44：0")); // counted from the retake
 }
 
 void TestExamTerminal::sitWholeExamRecordsNothing()
@@ -604,7 +611,7 @@ void TestExamTerminal::sitWholeExamRecordsNothing()
     }();
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTRY_VERIFY(w.clockTimer->isActive());
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     // Answer every question through its buttons, five of them wrong, moving on by "下一题".
     for (int i = 1; i <= 100; ++i) {
         QCOMPARE(w.currentQuestion(), i);
@@ -612,10 +619,10 @@ void TestExamTerminal::sitWholeExamRecordsNothing()
             answerWrong(w);
         else
             answerRight(w);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     }
     QCOMPARE(w.currentQuestion(), 1);
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     QCOMPARE(MessageBox::takeCaptured(),
              QStringList{QStringLiteral("您的分数是：95分，您通过了科目一考试，请到前台办签字")});
     QCOMPARE(Fixture::scalar(exam.bankPath(), QStringLiteral("SELECT SUM(dui)+SUM(cuo)+SUM(gong) FROM tiku")).toInt(),
@@ -633,13 +640,13 @@ void TestExamTerminal::controlMenu()
     Exam exam;
     ExamTerminal &w = exam.open();
     QStringList items;
-    for (QAction *a : w.controlMenu->actions())
+    for (QAction *a : control<QMenu>(w, "controlMenu")->actions())
         items << a->text();
     QCOMPARE(items, (QStringList{QStringLiteral("设置……(&C)"), QStringLiteral("切换完整版……(&Q)"),
                                  QStringLiteral("关机(&S)"), QStringLiteral("退出(&E)")}));
-    QTest::mouseClick(w.menuButton, Qt::LeftButton);
-    QTRY_VERIFY(w.controlMenu->isVisible());
-    w.controlMenu->close();
+    QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
+    QTRY_VERIFY(control<QMenu>(w, "controlMenu")->isVisible());
+    control<QMenu>(w, "controlMenu")->close();
 }
 
 void TestExamTerminal::switchAndExitEndExec_data()
@@ -656,11 +663,11 @@ void TestExamTerminal::switchAndExitEndExec()
     QFETCH(bool, stayInExam);
     Exam exam;
     ExamTerminal w(nullptr, exam.sys.get(), &exam.skin);
-    w.loginTimer->stop();
-    QTimer::singleShot(0, &w, [&w, item] { w.controlMenu->actions().at(item)->trigger(); });
+    timer(w, "loginTimer")->stop();
+    QTimer::singleShot(0, &w, [&w, item] { control<QMenu>(w, "controlMenu")->actions().at(item)->trigger(); });
     w.exec(); // returns when the item closes the window
     QVERIFY(!w.isVisible());
-    QCOMPARE(w.stayInExam, stayInExam);
+    QCOMPARE(w.stayInExam(), stayInExam);
 }
 
 void TestExamTerminal::settingsDropsStayOnTop()
@@ -670,20 +677,20 @@ void TestExamTerminal::settingsDropsStayOnTop()
     answerRight(w);
     int calls = 0;
     bool onTopDuring = true;
-    w.openSettings = [&] {
+    QObject::connect(&w, &ExamTerminal::settingsRequested, &w, [&] {
         ++calls;
         onTopDuring = w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
-    };
+    });
     CardConfirmer card;
-    w.controlMenu->actions().at(0)->trigger();
+    control<QMenu>(w, "controlMenu")->actions().at(0)->trigger();
     QCOMPARE(calls, 1);
     QVERIFY(!onTopDuring);
     QVERIFY(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.isVisible());
     QCOMPARE(card.texts.size(), 1);
-    QVERIFY(w.clockTimer->isActive());
+    QVERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(w.paper().item(1).given, 0); // a new exam
-    QVERIFY(w.stayInExam);
+    QVERIFY(w.stayInExam());
 }
 
 void TestExamTerminal::shutdown_data()
@@ -703,10 +710,10 @@ void TestExamTerminal::shutdown()
     });
     Exam exam;
     ExamTerminal &w = exam.open();
-    w.controlMenu->actions().at(2)->trigger();
+    control<QMenu>(w, "controlMenu")->actions().at(2)->trigger();
     QCOMPARE(requests, 1);
     QVERIFY(w.isVisible()); // the system ends the program, or nothing happens
-    QVERIFY(w.stayInExam);
+    QVERIFY(w.stayInExam());
     QVERIFY(MessageBox::takeCaptured().isEmpty());
 }
 
@@ -716,8 +723,8 @@ void TestExamTerminal::logoOpensAddress()
     Desktop::setOpenUrlHandler([&](const QUrl &url) { opened << url; });
     Exam exam;
     ExamTerminal &w = exam.open();
-    QCOMPARE(w.logoLabel->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(w.logoLabel, Qt::LeftButton);
+    QCOMPARE(label(w, "logoLabel")->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(label(w, "logoLabel"), Qt::LeftButton);
     QCOMPARE(opened, QList<QUrl>{QUrl(AppConfig::instance().examLogoUrl)});
 }
 
@@ -734,32 +741,32 @@ void TestExamTerminal::missingPictureIsReported()
     Exam exam;
     QFile::remove(exam.folder.file(QStringLiteral("pics/p1.png")));
     ExamTerminal &w = exam.open();
-    QVERIFY(!w.pictureLabel->isVisible());
+    QVERIFY(!label(w, "pictureLabel")->isVisible());
     const QStringList messages = MessageBox::takeCaptured();
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().endsWith(QStringLiteral("pics/p1.png")));
-    QCOMPARE(w.questionLabel->text().left(4), QStringLiteral("第1题 "));
+    QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
 }
 
 void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
 {
     Exam exam;
     ExamTerminal &w = exam.open();
-    QTest::mouseClick(w.autoNextBox, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(w, "autoNextBox"), Qt::LeftButton);
     for (int i = 1; i < 4; ++i)
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
-    QVERIFY(w.confirmButton->isVisible());
-    QTest::mouseClick(w.btnA, Qt::LeftButton);
-    QVERIFY(!w.autoNextTimer->isActive()); // a second option can still be added
-    QTest::mouseClick(w.btnC, Qt::LeftButton);
-    QVERIFY(!w.autoNextTimer->isActive());
-    QCOMPARE(w.chosenAnswerLabel->text(), QStringLiteral("AC"));
-    QTest::mouseClick(w.confirmButton, Qt::LeftButton);
-    QVERIFY(w.autoNextTimer->isActive());
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+    QVERIFY(button(w, "confirmButton")->isVisible());
+    QTest::mouseClick(button(w, "btnA"), Qt::LeftButton);
+    QVERIFY(!timer(w, "autoNextTimer")->isActive()); // a second option can still be added
+    QTest::mouseClick(button(w, "btnC"), Qt::LeftButton);
+    QVERIFY(!timer(w, "autoNextTimer")->isActive());
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), QStringLiteral("AC"));
+    QTest::mouseClick(button(w, "confirmButton"), Qt::LeftButton);
+    QVERIFY(timer(w, "autoNextTimer")->isActive());
     QTRY_COMPARE(w.currentQuestion(), 5);
-    QVERIFY(!w.confirmButton->isVisible()); // single choice moves on by itself
-    QTest::mouseClick(w.btnB, Qt::LeftButton);
-    QVERIFY(w.autoNextTimer->isActive());
+    QVERIFY(!button(w, "confirmButton")->isVisible()); // single choice moves on by itself
+    QTest::mouseClick(button(w, "btnB"), Qt::LeftButton);
+    QVERIFY(timer(w, "autoNextTimer")->isActive());
 }
 
 void TestExamTerminal::letterButtonsForEveryOption_data()
@@ -791,15 +798,15 @@ void TestExamTerminal::letterButtonsForEveryOption()
     const int expected = kind == 1 ? 4 : options.isEmpty() ? 8 : options.count(QStringLiteral("\r\n"));
     QCOMPARE(shown, expected);
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {
-        QPushButton *b = w.letterButtons[size_t(i)];
+        QPushButton *b = letterButton(w, int(i));
         QCOMPARE(b->isVisible(), i < shown);
         QCOMPARE(b->text(), QString(QChar('A' + i)));
         if (i < shown)
             QVERIFY2(ExamArt::AnswerBox.contains(b->geometry()), qPrintable(b->text()));
     }
     for (QChar letter : letters)
-        QTest::mouseClick(w.letterButtons[size_t(letter.unicode() - 'A')], Qt::LeftButton);
-    QCOMPARE(w.chosenAnswerLabel->text(), letters);
+        QTest::mouseClick(letterButton(w, int(letter.unicode() - 'A')), Qt::LeftButton);
+    QCOMPARE(label(w, "chosenAnswerLabel")->text(), letters);
     QVERIFY(ExamRules::isRight(w.paper().item(4)));
 }
 
@@ -808,8 +815,9 @@ void TestExamTerminal::answerControlsInsideTheAnswerBox()
     Exam exam;
     ExamTerminal &w = exam.open();
     const auto check = [&w] {
-        for (QPushButton *b : w.terminalPanel->findChildren<QPushButton *>()) {
-            if (b->isVisibleTo(w.terminalPanel) && b != w.previousButton && b != w.nextButton && b != w.handInButton)
+        for (QPushButton *b : control<QWidget>(w, "terminalPanel")->findChildren<QPushButton *>()) {
+            if (b->isVisibleTo(control<QWidget>(w, "terminalPanel")) && b != button(w, "previousButton")
+                && b != button(w, "nextButton") && b != button(w, "handInButton"))
                 QVERIFY2(ExamArt::AnswerBox.contains(b->geometry()), qPrintable(b->text()));
         }
     };
@@ -817,8 +825,8 @@ void TestExamTerminal::answerControlsInsideTheAnswerBox()
         w.goToQuestion(n);
         check();
     }
-    QTest::mouseClick(w.handInButton, Qt::LeftButton);
-    QVERIFY(w.retakeButton->isVisible());
+    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+    QVERIFY(button(w, "retakeButton")->isVisible());
     check();
 }
 
@@ -826,15 +834,19 @@ void TestExamTerminal::autoNextBoxShowsItsFrameUnticked()
 {
     Exam exam;
     ExamTerminal &w = exam.open();
-    QVERIFY(!w.autoNextBox->isChecked());
-    QVERIFY(w.autoNextBox->styleSheet().isEmpty());
+    QVERIFY(!control<QCheckBox>(w, "autoNextBox")->isChecked());
+    QVERIFY(control<QCheckBox>(w, "autoNextBox")->styleSheet().isEmpty());
     QStyleOptionButton option;
-    option.initFrom(w.autoNextBox);
-    const QRect indicator = w.autoNextBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
-                                                                   w.autoNextBox);
-    const QImage shot = w.autoNextBox->grab().toImage();
-    const QColor around =
-        w.terminalPanel->grab(QRect(w.autoNextBox->pos() + QPoint(0, -3), QSize(1, 1))).toImage().pixelColor(0, 0);
+    option.initFrom(control<QCheckBox>(w, "autoNextBox"));
+    const QRect indicator = control<QCheckBox>(w, "autoNextBox")
+                                ->style()
+                                ->subElementRect(QStyle::SE_CheckBoxIndicator, &option,
+                                                 control<QCheckBox>(w, "autoNextBox"));
+    const QImage shot = control<QCheckBox>(w, "autoNextBox")->grab().toImage();
+    const QColor around = control<QWidget>(w, "terminalPanel")
+                              ->grab(QRect(control<QCheckBox>(w, "autoNextBox")->pos() + QPoint(0, -3), QSize(1, 1)))
+                              .toImage()
+                              .pixelColor(0, 0);
     int framePixels = 0;
     for (int x = indicator.left(); x <= indicator.right(); ++x) {
         for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
@@ -868,7 +880,7 @@ void TestExamTerminal::candidateClassOfTheBankInUse()
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
     QTRY_COMPARE(card.texts.size(), 1);
-    QCOMPARE(w.candidateClassLabel->text(), shown);
+    QCOMPARE(label(w, "candidateClassLabel")->text(), shown);
     QVERIFY(card.texts.first().endsWith(QStringLiteral("车型:") + shown));
 }
 
@@ -884,7 +896,7 @@ void TestExamTerminal::everyStockQuestionFits()
     for (const QString &file : {QStringLiteral("小车.stk"), QStringLiteral("客车.stk"), QStringLiteral("货车.stk")}) {
         sys.setBankPath(file);
         ExamTerminal w(nullptr, &sys, &skin);
-        w.loginTimer->stop();
+        timer(w, "loginTimer")->stop();
         w.show();
         QVERIFY(w.bank().connected);
         const int n = w.bank().countRows();
@@ -897,11 +909,12 @@ void TestExamTerminal::everyStockQuestionFits()
         for (int i : order) {
             w.goToQuestion(i);
             const QString where = QStringLiteral("%1 ID %2").arg(file).arg(w.paper().item(i).id);
-            QVERIFY2(w.questionLabel->font().pixelSize() >= 12, qPrintable(where));
-            QVERIFY2(w.questionLabel->heightForWidth(w.questionScroll->viewport()->width())
-                         <= w.questionScroll->viewport()->height(),
-                     qPrintable(where));
-            QVERIFY2(!w.questionScroll->verticalScrollBar()->isVisible(), qPrintable(where));
+            QVERIFY2(label(w, "questionLabel")->font().pixelSize() >= 12, qPrintable(where));
+            QVERIFY2(
+                label(w, "questionLabel")->heightForWidth(control<QScrollArea>(w, "questionScroll")->viewport()->width())
+                    <= control<QScrollArea>(w, "questionScroll")->viewport()->height(),
+                qPrintable(where));
+            QVERIFY2(!control<QScrollArea>(w, "questionScroll")->verticalScrollBar()->isVisible(), qPrintable(where));
             ++checked;
         }
         MessageBox::takeCaptured();
@@ -936,18 +949,18 @@ void TestExamTerminal::officialRulesLockAndEndWithTheEleventhWrong()
         const ListEntry &e = w.paper().item(i);
         QCOMPARE(ExamRules::panelOf(e), i <= 40 ? ExamRules::Panel::TrueFalse : ExamRules::Panel::Choice);
     }
-    QVERIFY(w.progressLabel->isVisible());
-    QCOMPARE(w.progressLabel->text(), QStringLiteral("已答：0题  未答：100题"));
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("请判断（答案一经选择不能修改）"));
+    QVERIFY(label(w, "progressLabel")->isVisible());
+    QCOMPARE(label(w, "progressLabel")->text(), QStringLiteral("已答：0题  未答：100题"));
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("请判断（答案一经选择不能修改）"));
 
     answerWrong(w);
     const int given = w.paper().item(1).given;
     answerRight(w); // final: no change, no second try
     QCOMPARE(w.paper().item(1).given, given);
-    QCOMPARE(w.progressLabel->text(), QStringLiteral("已答：1题  未答：99题"));
+    QCOMPARE(label(w, "progressLabel")->text(), QStringLiteral("已答：1题  未答：99题"));
     int wrong = 1;
     for (int n = 2; wrong < 10; ++n) {
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         if (n % 3 == 0) {
             answerRight(w);
         } else {
@@ -958,15 +971,15 @@ void TestExamTerminal::officialRulesLockAndEndWithTheEleventhWrong()
     }
     QVERIFY(MessageBox::takeCaptured().isEmpty());
     w.goToQuestion(60);
-    QCOMPARE(w.promptLabel->text(), QStringLiteral("请选择（答案一经选择不能修改）"));
+    QCOMPARE(label(w, "promptLabel")->text(), QStringLiteral("请选择（答案一经选择不能修改）"));
     answerWrong(w); // the 11th
     QCOMPARE(w.phase(), 2);
-    QVERIFY(!w.clockTimer->isActive());
-    QVERIFY(w.retakeButton->isVisible());
+    QVERIFY(!timer(w, "clockTimer")->isActive());
+    QVERIFY(button(w, "retakeButton")->isVisible());
     const int right = w.paper().score();
     QCOMPARE(MessageBox::takeCaptured(), QStringList{ExamRules::failedText(10, right)});
     QVERIFY(ExamRules::failedText(10, right).startsWith(QStringLiteral("答错题数已超过10题，考试结束，成绩不合格。")));
-    QTest::mouseClick(w.nextButton, Qt::LeftButton);
+    QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
     const int before = w.paper().item(61).given;
     answerRight(w); // nothing is answered after the end
     QCOMPARE(w.paper().item(61).given, before);
@@ -977,12 +990,12 @@ void TestExamTerminal::officialRulesOffKeepsTheUsualPaper()
     Exam exam(officialQuestions());
     ExamTerminal &w = exam.open();
     QVERIFY(!w.officialRules());
-    QVERIFY(!w.progressLabel->isVisible());
+    QVERIFY(!label(w, "progressLabel")->isVisible());
     int n = 1;
     while (ExamRules::panelOf(w.paper().item(n)) == ExamRules::Panel::Multiple)
         ++n;
     w.goToQuestion(n);
-    QVERIFY(!w.promptLabel->text().contains(QStringLiteral("不能修改")));
+    QVERIFY(!label(w, "promptLabel")->text().contains(QStringLiteral("不能修改")));
     answerWrong(w);
     answerRight(w); // the usual rules let an answer change
     QVERIFY(ExamRules::isRight(w.paper().item(n)));
@@ -995,10 +1008,10 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     {
         CardConfirmer card;
         ExamTerminal &w = exam.open(true);
-        QTRY_VERIFY(w.clockTimer->isActive());
+        QTRY_VERIFY(timer(w, "clockTimer")->isActive());
         now_ += 100;
         answerRight(w);
-        QTest::mouseClick(w.nextButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         answerWrong(w);
         w.goToQuestion(7);
         for (int i = 1; i <= w.paper().count(); ++i)
@@ -1010,7 +1023,7 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     MessageBox::setNextAnswer(MessageBox::Yes);
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTRY_VERIFY(w.clockTimer->isActive());
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("上次的考试没有完成，是否继续？")});
     QList<int> resumed;
     for (int i = 1; i <= w.paper().count(); ++i)
@@ -1020,7 +1033,7 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     QVERIFY(w.paper().item(2).given != 0 && !ExamRules::isRight(w.paper().item(2)));
     QCOMPARE(w.paper().item(3).given, 0);
     QCOMPARE(w.cellState(2), int(ExamGrid::Answered));
-    QCOMPARE(w.countdownLabel->text(), QStringLiteral("43：20")); // 100 s were used
+    QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("43：20")); // 100 s were used
 }
 
 void TestExamTerminal::handInAndQuitLeaveNothingToResume_data()
@@ -1037,15 +1050,16 @@ void TestExamTerminal::handInAndQuitLeaveNothingToResume()
     Exam exam;
     CardConfirmer card;
     ExamTerminal &w = exam.open(true);
-    QTRY_VERIFY(w.clockTimer->isActive());
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     answerRight(w);
     QVERIFY(ExamSnapshotStore().load(QStringLiteral("fullscreen")));
     if (how == 0)
-        QTest::mouseClick(w.handInButton, Qt::LeftButton);
+        QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     else
-        w.controlMenu->actions().at(how)->trigger();
+        control<QMenu>(w, "controlMenu")->actions().at(how)->trigger();
     QVERIFY(!ExamSnapshotStore().load(QStringLiteral("fullscreen")));
 }
 
 QTEST_MAIN(TestExamTerminal)
 #include "test_exam_window.moc"
+

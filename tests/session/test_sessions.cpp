@@ -1,6 +1,7 @@
 // Tests of the learner's sessions without a window: practice, the exams' one engine and the
 // recording of answers, against a small bank and store in a temporary program folder.
 #include "core/ExamSnapshot.h"
+#include "core/SysRecord.h"
 #include "session/AnswerRecorder.h"
 #include "session/ExamClock.h"
 #include "session/ExamSession.h"
@@ -8,6 +9,10 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/StoreClock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -158,6 +163,92 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT cuo FROM tiku WHERE ID=1")), QStringLiteral("1"));
     }
 
+    // A multiple-choice question is judged once, by its first verdict (a wrong box, or 完成): the
+    // bank counts that one; later ones change the answer shown and whether it was right the
+    // first time only by a wrong box.
+    void multipleChoiceIsJudgedOnce_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("firstBox");   // the box ticked first (B = 1), -1: 完成 first
+        QTest::addColumn<int>("firstValue"); // the ticked boxes at that moment
+        QTest::addColumn<int>("thenBox");
+        QTest::addColumn<int>("thenValue");
+        QTest::addColumn<QString>("counters"); // dui/cuo/gong
+        QTest::addColumn<bool>("firstRight");
+        QTest::newRow("wrong box, then 完成 right") << 1 << 2 + 4 << -1 << 2 + 8 << "0/1/1" << false;
+        QTest::newRow("完成 right, then 完成 wrong") << -1 << 2 + 8 << -1 << 2 << "1/0/1" << true;
+        QTest::newRow("完成 wrong, then 完成 right") << -1 << 2 << -1 << 2 + 8 << "0/1/1" << false;
+        QTest::newRow("完成 right, then a wrong box") << -1 << 2 + 8 << 3 << 2 + 8 + 16 << "1/0/1" << false;
+        // clang-format on
+    }
+    void multipleChoiceIsJudgedOnce()
+    {
+        QFETCH(int, firstBox);
+        QFETCH(int, firstValue);
+        QFETCH(int, thenBox);
+        QFETCH(int, thenValue);
+        QFETCH(QString, counters);
+        QFETCH(bool, firstRight);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), {Fixture::question(3, 2 + 8, QStringLiteral("多选"))});
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        AnswerRecorder recorder(bank, nullptr);
+        PracticeSession practice(&recorder);
+        practice.start(Paper::build(bank, QuestionBank::ById, 1), ProgressStore::Mode::Practice);
+        const auto verdict = [&](int box, int value) {
+            if (box < 0)
+                practice.confirmMultiple(1, value, false);
+            else
+                QVERIFY(practice.tickOption(1, box, value));
+        };
+        verdict(firstBox, firstValue);
+        verdict(thenBox, thenValue);
+        const ListEntry &e = practice.paper().item(1);
+        QCOMPARE(e.given, thenValue);
+        QCOMPARE(e.firstRight, firstRight);
+        QCOMPARE(column(QStringLiteral("SELECT dui || '/' || cuo || '/' || gong FROM tiku")), counters);
+        QCOMPARE(practice.answered(), 0); // the tally is the other questions'
+    }
+
+    // The tally counts first answers of single-choice and true/false questions only; a round of
+    // the wrong ones (multiple choice and unanswered included) counts on, a new list starts it
+    // afresh.
+    void practiceTallyAcrossARound()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), {Fixture::question(1, 2, QStringLiteral("单选")),
+                                                    Fixture::question(2, 6, QStringLiteral("判断")),
+                                                    Fixture::question(3, 2 + 8, QStringLiteral("多选一")),
+                                                    Fixture::question(3, 2 + 8, QStringLiteral("多选二")),
+                                                    Fixture::question(1, 3, QStringLiteral("未答"))});
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        AnswerRecorder recorder(bank, nullptr);
+        PracticeSession practice(&recorder);
+        practice.start(Paper::build(bank, QuestionBank::ById, 5), ProgressStore::Mode::Practice);
+        practice.answer(1, 2, false);              // right
+        practice.answer(2, 5, false);              // wrong
+        QVERIFY(practice.tickOption(3, 1, 2 + 4)); // a wrong box
+        practice.confirmMultiple(4, 2 + 8, false); // right
+        practice.answer(1, 4, false);              // changed: not counted
+        QCOMPARE(practice.answered(), 2);
+        QCOMPARE(practice.right(), 1);
+
+        QCOMPARE(practice.next(5).step, PracticeSession::Step::WrongRound);
+        Paper &round = practice.paper();
+        QCOMPARE(round.ids(), (std::vector<int>{1, 2, 3, 5}));
+        QCOMPARE(practice.answered(), 2);
+        practice.answer(2, 6, false);
+        practice.confirmMultiple(3, 2 + 8, false);
+        QCOMPARE(practice.answered(), 3);
+        QCOMPARE(practice.right(), 2);
+
+        practice.start(Paper::build(bank, QuestionBank::ById, 5), ProgressStore::Mode::Practice);
+        QCOMPARE(practice.answered(), 0);
+        QCOMPARE(practice.right(), 0);
+    }
+
     // Under the official rules an answer is final and one wrong answer too many ends the exam;
     // without them answers change freely. Both exams share this.
     void examLocksAndEndsEarly_data()
@@ -189,6 +280,49 @@ private slots:
         // Only the mock exam counts an answer in the bank when it is given.
         QCOMPARE(column(QStringLiteral("SELECT SUM(gong) FROM tiku")),
                  QString::number(ExamSession::Kind(kind) == ExamSession::Kind::Mock ? 2 : 0));
+    }
+
+    // Under the official rules nothing is answered once the exam is over, answered or not; a
+    // retake in the same session starts with no wrong answer, no early fail and nothing locked.
+    void officialExamEndsAndRetakesAfresh_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("timedOut"); // ended by the clock, else failed early
+        QTest::newRow("mock, failed early") << int(ExamSession::Kind::Mock) << false;
+        QTest::newRow("mock, time up") << int(ExamSession::Kind::Mock) << true;
+        QTest::newRow("terminal, failed early") << int(ExamSession::Kind::FullScreen) << false;
+        QTest::newRow("terminal, time up") << int(ExamSession::Kind::FullScreen) << true;
+        // clang-format on
+    }
+    void officialExamEndsAndRetakesAfresh()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, timedOut);
+        Desk desk(10);
+        ExamSession exam(ExamSession::Kind(kind), &desk.recorder);
+        exam.start(Paper::build(desk.bank, QuestionBank::ById, 10), true, 2700);
+        exam.answer(1, wrongFor(exam.paper().item(1)));
+        if (timedOut) {
+            clock_ += 2700;
+            QVERIFY(!exam.tick());
+        } else {
+            QVERIFY(exam.answer(2, wrongFor(exam.paper().item(2))).endedEarly);
+        }
+        QCOMPARE(exam.handIn(timedOut).failedEarly, !timedOut);
+        for (int i : {1, 5}) {
+            QVERIFY(exam.locked(i));
+            const int before = exam.paper().item(i).given;
+            QVERIFY(!exam.answer(i, exam.paper().item(i).rightAnswer).accepted);
+            QCOMPARE(exam.paper().item(i).given, before);
+        }
+        QCOMPARE(exam.paper().score(), 0);
+
+        exam.start(Paper::build(desk.bank, QuestionBank::ById, 10), true, 2700);
+        QVERIFY(!exam.failedEarly());
+        QVERIFY(!exam.locked(1));
+        QVERIFY(!exam.answer(1, wrongFor(exam.paper().item(1))).endedEarly); // the one wrong it allows
+        QVERIFY(!exam.handIn(false).failedEarly);
     }
 
     // One clock for both exams: the time left, the save every ten seconds, and a crash's saved
@@ -263,6 +397,193 @@ private slots:
         QCOMPARE(results.first().score, 2);
         QCOMPARE(results.first().size, 4);
         QCOMPARE(desk.storedAnswers(), 3); // the unanswered question is not an answer
+    }
+
+    // A crash between the store and the bank (here: a bank that refuses its counters for a
+    // while, and a sys.dat that cannot be written): the next start's catch-up takes what the
+    // store holds, once; a second start takes nothing.
+    void catchUpTakesWhatTheOthersMissed_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("counters"); // SUM(dui)/SUM(cuo)/SUM(gong) after the catch-up
+        QTest::addColumn<int>("papers");       // in sys.dat's history
+        QTest::newRow("practice answer") << "practice" << "1/0/1" << 0;
+        QTest::newRow("mock exam answers") << "mock" << "1/1/2" << 0;
+        QTest::newRow("mock exam hand-in") << "hand-in" << "2/1/3" << 1;
+        // clang-format on
+    }
+    void catchUpTakesWhatTheOthersMissed()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, counters);
+        QFETCH(int, papers);
+        Desk desk(3);
+        auto sys = std::make_unique<SysRecord>();
+        initFreshSys(sys.get());
+        loadSys(sys.get());
+        const QString sums = QStringLiteral("SELECT SUM(dui) || '/' || SUM(cuo) || '/' || SUM(gong) FROM tiku");
+        Fixture::exec(
+            QStringLiteral("b.stk"),
+            QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE ON tiku BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        if (action == QLatin1String("practice")) {
+            PracticeSession practice(&desk.recorder);
+            practice.start(Paper::build(desk.bank, QuestionBank::ById, 3), ProgressStore::Mode::Practice);
+            practice.answer(1, practice.paper().item(1).rightAnswer, false);
+        } else {
+            ExamSession exam(ExamSession::Kind::Mock, &desk.recorder, sys.get());
+            exam.start(Paper::build(desk.bank, QuestionBank::ById, 3), false, 2700);
+            exam.answer(1, exam.paper().item(1).rightAnswer);
+            exam.answer(2, wrongFor(exam.paper().item(2)));
+            if (action == QLatin1String("hand-in")) {
+                QVERIFY(QFile::remove(QString::fromLatin1(SysFilePath)));
+                QVERIFY(QDir().mkpath(QString::fromLatin1(SysFilePath))); // nothing can be written there
+                QCOMPARE(exam.handIn(false).after.size(), 1);
+                QVERIFY(QDir().rmdir(QString::fromLatin1(SysFilePath)));
+            }
+        }
+        QCOMPARE(column(sums), QStringLiteral("0/0/0"));
+        Fixture::exec(QStringLiteral("b.stk"), QStringLiteral("DROP TRIGGER refused"));
+
+        for (int start = 1; start <= 2; ++start) {
+            AnswerRecorder restarted(desk.bank, &desk.store);
+            QVERIFY(restarted.catchUp(sys.get()).isEmpty());
+            QCOMPARE(column(sums), counters);
+            auto onDisk = std::make_unique<SysRecord>();
+            initFreshSys(onDisk.get());
+            loadSys(onDisk.get());
+            QCOMPARE(onDisk->paperCount(), papers);
+        }
+    }
+
+    // A store older than its bank (a backup of it put back): the bank's mark is beyond the
+    // store's numbers. What the store still holds was counted before and is not counted again;
+    // an answer the bank then misses is taken at the next start, once; later answers count.
+    void storeBehindItsBankCountsNothingTwice()
+    {
+        Fixture::ProgramFolder folder;
+        Fixture::makeBank(QStringLiteral("b.stk"), singles(5));
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        const QString db = ProgressStore::defaultPath();
+        const QString sums = QStringLiteral("SELECT SUM(gong) FROM tiku");
+        const auto answer = [&bank](int id) {
+            ProgressStore store;
+            AnswerRecorder recorder(bank, &store);
+            PracticeSession practice(&recorder);
+            practice.start(Paper::ofIds(bank, {id}), ProgressStore::Mode::Practice);
+            practice.answer(1, practice.paper().item(1).rightAnswer, false);
+        };
+        const auto start = [&bank] {
+            ProgressStore store;
+            AnswerRecorder(bank, &store).catchUp(nullptr);
+        };
+        answer(1);
+        QVERIFY(QFile::copy(db, db + QStringLiteral(".old")));
+        answer(2);
+        answer(3);
+        QVERIFY(QFile::remove(db));
+        QVERIFY(QFile::rename(db + QStringLiteral(".old"), db));
+        start();
+        QCOMPARE(column(sums), QStringLiteral("3"));
+
+        Fixture::exec(
+            QStringLiteral("b.stk"),
+            QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE ON tiku BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        answer(4); // in the store, not in the bank
+        Fixture::exec(QStringLiteral("b.stk"), QStringLiteral("DROP TRIGGER refused"));
+        for (int again = 0; again < 2; ++again) {
+            start();
+            QCOMPARE(column(sums), QStringLiteral("4"));
+            QCOMPARE(column(QStringLiteral("SELECT gong FROM tiku WHERE ID=4")), QStringLiteral("1"));
+        }
+        answer(5);
+        start();
+        QCOMPARE(column(sums), QStringLiteral("5"));
+    }
+
+    // A mock exam and a full-screen exam saved at once (the trainer and 明途学驾 KAOSHI): each
+    // keeps its own saved state, and a hand-in or a quit ends only its own.
+    void eachExamKeepsItsOwnSavedState_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("ending");  // the kind that ends
+        QTest::addColumn<bool>("handIn"); // handed in, or given up
+        QTest::newRow("full-screen handed in") << int(ExamSession::Kind::FullScreen) << true;
+        QTest::newRow("mock handed in") << int(ExamSession::Kind::Mock) << true;
+        QTest::newRow("full-screen given up") << int(ExamSession::Kind::FullScreen) << false;
+        QTest::newRow("mock given up") << int(ExamSession::Kind::Mock) << false;
+        // clang-format on
+    }
+    void eachExamKeepsItsOwnSavedState()
+    {
+        QFETCH(int, ending);
+        QFETCH(bool, handIn);
+        Desk desk(4);
+        ExamSession mock(ExamSession::Kind::Mock, &desk.recorder);
+        ExamSession terminal(ExamSession::Kind::FullScreen, &desk.recorder);
+        mock.start(Paper::build(desk.bank, QuestionBank::ById, 4), false, 2700);
+        terminal.start(Paper::build(desk.bank, QuestionBank::ById, 3), true, 2700);
+        mock.answer(1, mock.paper().item(1).rightAnswer);
+        terminal.answer(2, terminal.paper().item(2).rightAnswer);
+        ExamSession &ends = ending == int(ExamSession::Kind::Mock) ? mock : terminal;
+        const ExamSession &stays = &ends == &mock ? terminal : mock;
+        if (handIn)
+            ends.handIn(false);
+        else
+            ends.discard();
+        QString why;
+        QVERIFY(!ExamSession::resumable(ends.kind(), desk.bank, &why));
+        const std::optional<ExamSnapshot> left = ExamSession::resumable(stays.kind(), desk.bank, &why);
+        QVERIFY(left);
+        QCOMPARE(left->ids, stays.paper().ids());
+        QCOMPARE(left->answers, stays.paper().answers());
+    }
+
+    // A store whose one saved-exam slot the two exams shared keeps its exam in the table of one
+    // exam of each kind, whichever opens the store first.
+    void sharedSlotStoreKeepsItsExam_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("exam");
+        QTest::addColumn<bool>("storeFirst"); // the learner's store opens before the saved exams are read
+        QTest::newRow("mock, store first") << "mock" << true;
+        QTest::newRow("full-screen, store first") << "fullscreen" << true;
+        QTest::newRow("mock, read first") << "mock" << false;
+        // clang-format on
+    }
+    void sharedSlotStoreKeepsItsExam()
+    {
+        QFETCH(QString, exam);
+        QFETCH(bool, storeFirst);
+        Fixture::ProgramFolder folder;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old-store"));
+            db.setDatabaseName(ProgressStore::defaultPath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral(
+                "CREATE TABLE unfinished_exam (slot INTEGER PRIMARY KEY CHECK (slot = 1), exam TEXT NOT NULL,"
+                " bank TEXT NOT NULL, paper TEXT NOT NULL, answers TEXT NOT NULL, current INTEGER NOT NULL,"
+                " seconds_used INTEGER NOT NULL, official INTEGER NOT NULL, saved_at INTEGER NOT NULL)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO unfinished_exam VALUES (1, '%1', 'b.stk', '3,1,2', '1,0,2', 2,"
+                                          " 100, 1, 1700000000)")
+                               .arg(exam)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old-store"));
+        ProgressStore store;
+        if (storeFirst)
+            QVERIFY(store.available());
+        const std::optional<ExamSnapshot> s = ExamSnapshotStore().load(exam);
+        QVERIFY(s);
+        QCOMPARE(s->ids, (std::vector<int>{3, 1, 2}));
+        QCOMPARE(s->answers, (std::vector<int>{1, 0, 2}));
+        QCOMPARE(s->current, 2);
+        QVERIFY(s->official);
+        QVERIFY(store.available());
+        QVERIFY(!ExamSnapshotStore().load(exam == QLatin1String("mock") ? QStringLiteral("fullscreen")
+                                                                        : QStringLiteral("mock")));
     }
 
     // A bank that cannot be written: answers are judged all the same, the learner told once.

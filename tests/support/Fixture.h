@@ -1,6 +1,7 @@
 // Test fixtures: a temporary program folder to run in, and small banks made on the spot.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -58,5 +59,10 @@ void exec(const QString &bankPath, const QString &statement);
 
 QString sourceDir();
 QString dataDir();
+
+// Writes a whole file, making its folder; a fixture that cannot be written ends the test run.
+void writeFile(const QString &path, const QByteArray &bytes);
+// A file's bytes, or "<missing>" so that a missing file never compares equal to an empty one.
+QByteArray readFile(const QString &path);
 
 } // namespace Fixture

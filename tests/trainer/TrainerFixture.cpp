@@ -130,6 +130,11 @@ void writeSys(const QString &bankPath, const Settings &settings)
     saveSys(sys.get());
 }
 
+bool fire(QTimer *timer)
+{
+    return timer && timer->isActive() && QMetaObject::invokeMethod(timer, "timeout");
+}
+
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace TrainerFixture {
 
 using Settings = std::function<void(SysRecord &)>;
@@ -44,6 +46,9 @@ void writeSys(const QString &bankPath, const Settings &settings);
 std::unique_ptr<MainWindow> openForm();
 // Runs the event loop until done() holds (the test macros' waits would slow the web view down).
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000);
+// What a running program timer does when it is due, done now: the test moves time on itself
+// instead of waiting the timer's interval. False when the timer is not running.
+bool fire(QTimer *timer);
 // Waits until the question page has taken the entry on show.
 bool waitRendered(MainWindow &form, int timeoutMs = 30000);
 // Runs a script in the program's world of the question page and waits for its result.

@@ -38,18 +38,21 @@ public:
 
     Display()
     {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         // The server writes its display number once it takes connections.
-        if (!server_.waitForStarted() || !waitFor([this] { return server_.canReadLine() || server_.waitForReadyRead(100); }, 20000))
+        if (!server_.waitForStarted()
+            || !waitFor([this] { return server_.canReadLine() || server_.waitForReadyRead(100); }, 20000))
             return;
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(server_.readLine().trimmed()));
         env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         manager_.setProcessEnvironment(env_);
         manager_.start(QStringLiteral("openbox"), {});
-        ready_ = manager_.waitForStarted() && waitFor([this] { return run("wmctrl", {QStringLiteral("-m")}).ok; }, 20000);
+        ready_ = manager_.waitForStarted()
+                 && waitFor([this] { return run("wmctrl", {QStringLiteral("-m")}).ok; }, 20000);
     }
     ~Display()
     {
@@ -100,11 +103,32 @@ public:
     {
         return waitFor([&] { return window(title).isEmpty(); }, timeoutMs);
     }
+    // The ids of the windows the window manager lists.
+    QStringList windows() const
+    {
+        QStringList ids;
+        for (const QString &line :
+             run("wmctrl", {QStringLiteral("-l")}).text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            ids << line.section(QLatin1Char(' '), 0, 0);
+        return ids;
+    }
+    // The mapped windows of a process, its menus included (the window manager lists no menu).
+    QStringList shownWindows(qint64 pid) const
+    {
+        return run("xdotool", {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                               QString::number(pid)})
+            .text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // As the title bar's close button does: the window manager asks the window to close.
-    bool closeByManager(const QString &id) const { return run("wmctrl", {QStringLiteral("-i"), QStringLiteral("-c"), id}).ok; }
+    bool closeByManager(const QString &id) const
+    {
+        return run("wmctrl", {QStringLiteral("-i"), QStringLiteral("-c"), id}).ok;
+    }
     bool key(const QString &id, const QString &key) const
     {
-        return run("xdotool", {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"), key}).ok;
+        return run("xdotool",
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id, QStringLiteral("key"), key})
+            .ok;
     }
     bool click(int x, int y) const
     {
@@ -134,31 +158,83 @@ class TestExits : public QObject
     bool layOut(const QString &folder, bool withBanks)
     {
         const QDir data(QStringLiteral(MINGTU_DATA_DIR));
-        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), data.path() + QStringLiteral("/."), folder}) != 0)
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), data.path() + QStringLiteral("/."), folder})
+            != 0)
             return false;
         if (!withBanks) {
-            for (const QString &bank : {QStringLiteral("小车.stk"), QStringLiteral("客车.stk"), QStringLiteral("货车.stk"),
-                                        QStringLiteral("mingtudata/小车.stk")})
+            for (const QString &bank : {QStringLiteral("小车.stk"), QStringLiteral("客车.stk"),
+                                        QStringLiteral("货车.stk"), QStringLiteral("mingtudata/小车.stk")})
                 QFile::remove(folder + QLatin1Char('/') + bank);
         }
         return QFile::copy(QStringLiteral(TRAINER_PATH), folder + QStringLiteral("/明途学驾"));
     }
 
-    // Answers every message box with Enter, as it comes, until the trainer has ended.
+    // Presses key in the window id until it has closed: a window that is up may not yet take
+    // keys, and a press is repeated only once the one before has had time to land.
+    static bool pressUntilClosed(const Display &display, const QString &id, const QString &key)
+    {
+        return waitFor(
+            [&] {
+                if (!display.windows().contains(id))
+                    return true;
+                display.key(id, key);
+                return waitFor([&] { return !display.windows().contains(id); }, 5000);
+            },
+            60000);
+    }
+
+    // Answers every message box with Enter, as it comes, until the trainer has ended; boxes
+    // counts each box once, however many presses it took.
     static void answerBoxesUntilEnd(const Display &display, QProcess &trainer, int *boxes)
     {
+        QStringList answered;
         waitFor(
             [&] {
-                                if (trainer.state() == QProcess::NotRunning || trainer.waitForFinished(50))
+                if (trainer.state() == QProcess::NotRunning || trainer.waitForFinished(50))
                     return true;
                 const QString box = display.window(MessageTitle);
-                if (!box.isEmpty() && display.key(box, QStringLiteral("Return"))) {
-                    display.gone(MessageTitle, 5000);
-                    ++*boxes;
+                if (!box.isEmpty() && !answered.contains(box)) {
+                    answered << box;
+                    pressUntilClosed(display, box, QStringLiteral("Return"));
                 }
                 return false;
             },
             60000);
+        *boxes = int(answered.size());
+    }
+
+    // Picks an entry of the terminal's menu by its accelerator: a click on the menu button once
+    // the terminal is active, and the key once the menu is on the screen, again while the menu
+    // stays open. Empty, or what did not happen.
+    static QString pickMenuEntry(const Display &display, const QString &exam, qint64 pid, const QString &accelerator)
+    {
+        if (!display.run("xdotool", {QStringLiteral("windowactivate"), QStringLiteral("--sync"), exam}).ok)
+            return QStringLiteral("the terminal did not become active");
+        // The menu button at the top right of the terminal, centred on the screen.
+        const int x = (Display::Width - 825) / 2 + 734 + 45;
+        const int y = (Display::Height - 595) / 2 + 30;
+        const QStringList before = display.shownWindows(pid);
+        if (!display.click(x, y))
+            return QStringLiteral("the click did not happen");
+        QString menu;
+        const bool opened = waitFor(
+            [&] {
+                for (const QString &id : display.shownWindows(pid)) {
+                    if (!before.contains(id))
+                        menu = id;
+                }
+                return !menu.isEmpty();
+            },
+            20000);
+        if (!opened)
+            return QStringLiteral("no menu came up");
+        const bool picked = waitFor(
+            [&] {
+                display.run("xdotool", {QStringLiteral("key"), accelerator});
+                return waitFor([&] { return !display.shownWindows(pid).contains(menu); }, 5000);
+            },
+            60000);
+        return picked ? QString() : QStringLiteral("the menu stayed open");
     }
 
 private slots:
@@ -166,7 +242,8 @@ private slots:
     {
         for (const char *tool : {"Xvfb", "openbox", "wmctrl", "xdotool"}) {
             if (!installed(tool))
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(QLatin1String(tool))));
+                QSKIP(qPrintable(
+                    QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(QLatin1String(tool))));
         }
     }
 
@@ -202,26 +279,20 @@ private slots:
         trainer.start(folder.filePath(QStringLiteral("明途学驾")), arguments);
         QVERIFY(trainer.waitForStarted());
 
-        const auto menuEntry = [&](const QString &accelerator) {
-            // The menu button at the top right of the terminal, centred on the screen.
-            const int x = (Display::Width - 825) / 2 + 734 + 45;
-            const int y = (Display::Height - 595) / 2 + 30;
-                        if (!display.click(x, y))
-                return false;
-            QThread::msleep(700); // the menu opens
-            return display.run("xdotool", {QStringLiteral("key"), accelerator}).ok;
-        };
         if (how.startsWith(QLatin1String("menu")) || how == QLatin1String("close exam")) {
             const QString card = display.waitForWindow(LoginCardTitle);
             QVERIFY(!card.isEmpty());
-            QVERIFY(display.key(card, QStringLiteral("Return")));
-            QVERIFY(display.gone(LoginCardTitle));
+            QVERIFY(pressUntilClosed(display, card, QStringLiteral("Return")));
             const QString exam = display.waitForWindow(ExamTitle);
             QVERIFY(!exam.isEmpty());
-            if (how == QLatin1String("close exam"))
+            if (how == QLatin1String("close exam")) {
                 QVERIFY(display.closeByManager(exam));
-            else
-                QVERIFY(menuEntry(how == QLatin1String("menu exit") ? QStringLiteral("e") : QStringLiteral("q")));
+            } else {
+                const QString failed = pickMenuEntry(display, exam, trainer.processId(),
+                                                     how == QLatin1String("menu exit") ? QStringLiteral("e")
+                                                                                       : QStringLiteral("q"));
+                QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            }
         }
         if (how == QLatin1String("menu switch") || how == QLatin1String("close trainer")) {
             const QString window = display.waitForWindow(TrainerTitle);
@@ -230,7 +301,7 @@ private slots:
         }
         int answered = 0;
         answerBoxesUntilEnd(display, trainer, &answered);
-                const bool ended = trainer.state() == QProcess::NotRunning || trainer.waitForFinished(20000);
+        const bool ended = trainer.state() == QProcess::NotRunning || trainer.waitForFinished(20000);
         if (!ended) {
             trainer.kill();
             trainer.waitForFinished();

@@ -4,6 +4,7 @@
 #include "core/Topics.h"
 #include "tests/support/StoreClock.h"
 #include "gui/MessageBox.h"
+#include "platform/LearnerOptions.h"
 #include "trainer/ImageControl.h"
 #include "trainer/TopicPracticePanel.h"
 #include "TrainerFixture.h"
@@ -175,9 +176,52 @@ private slots:
         QCOMPARE(state->box, 1);
         QCOMPARE(state->due, ProgressStore::today().addDays(1));
 
-        form->removeCurrentFromReview();
+        QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "removeReviewButton"), Qt::LeftButton);
         QVERIFY(!form->progressStore()->reviewState(Folder::bank(), 1));
         QVERIFY(!TrainerFixture::child<QPushButton>(*form, "removeReviewButton")->isVisible());
+    }
+
+    // With an exam date 错题复习 is today's task: its tile counts the due reviews and the day's new
+    // questions, it starts them in that order, and the count follows what the learner does. Without
+    // the date the tile is the review boxes' again.
+    void examDateMakesTodaysTask()
+    {
+        Folder folder(singles(20), slowNext);
+        QVERIFY(LearnerOptions::setExamDate(ProgressStore::today().addDays(10)));
+        const auto tile = [](MainWindow &form) {
+            auto *t = TrainerFixture::child<ImageControl>(form, "reviewTile");
+            return QStringLiteral("%1 %2").arg(t->property("due").toInt()).arg(t->toolTip());
+        };
+        {
+            // 20 unseen, 10 days to go and the last 3 for review only: 3 new questions a day.
+            auto form = openForm();
+            QCOMPARE(tile(*form), QStringLiteral("3 今日任务：复习 0 题，新题 3 题"));
+            form->startReview();
+            QCOMPARE(form->mode(), MainWindow::Mode::Review);
+            QCOMPARE(form->paper().count(), 3);
+            answerByKey(*form, Qt::Key_B); // question 1 is A
+            QCOMPARE(tile(*form), QStringLiteral("2 今日任务：复习 0 题，新题 2 题"));
+            for (Qt::Key right : {Qt::Key_B, Qt::Key_C}) { // questions 2 and 3
+                answerByKey(*form, Qt::Key_Down);
+                answerByKey(*form, right);
+            }
+            QCOMPARE(tile(*form), QStringLiteral("0 今日任务：复习 0 题，新题 0 题"));
+            form->startReview();
+            QCOMPARE(MessageBox::takeCaptured().size(), 1); // today's task is done
+        }
+        StoreClock::now() += 86400;
+        {
+            auto form = openForm();
+            QCOMPARE(tile(*form), QStringLiteral("4 今日任务：复习 1 题，新题 3 题"));
+            form->startReview();
+            QList<int> ids;
+            for (int i = 1; i <= form->paper().count(); ++i)
+                ids << form->paper().item(i).id;
+            QCOMPARE(ids, (QList<int>{1, 4, 5, 6}));
+        }
+        QVERIFY(LearnerOptions::setExamDate(QDate()));
+        auto form = openForm();
+        QCOMPARE(tile(*form), QStringLiteral("1 错题复习：今天有 1 道题要复习"));
     }
 
     // On the stock 小车 bank, 交警手势 lists exactly the questions fenlei tags so.

@@ -50,7 +50,8 @@ int secondsLeft(const MainWindow &form)
     return const_cast<MainWindow &>(form).mockExam().secondsLeft();
 }
 
-// One line the parent reads: the paper, its answers, the question on show and the time left.
+// One line the parent reads: the paper, its answers, the question on show, the time left and the
+// exam's whole time.
 QByteArray describe(const MainWindow &form)
 {
     QStringList ids, answers;
@@ -59,10 +60,11 @@ QByteArray describe(const MainWindow &form)
         ids << QString::number(f.paper().item(i).id);
         answers << QString::number(f.paper().item(i).given);
     }
-    return QStringLiteral("paper=%1;answers=%2;current=%3;left=%4\n")
+    return QStringLiteral("paper=%1;answers=%2;current=%3;left=%4;limit=%5\n")
         .arg(ids.join(QLatin1Char(',')), answers.join(QLatin1Char(',')))
         .arg(form.currentQuestion())
         .arg(secondsLeft(form))
+        .arg(f.record().examSeconds())
         .toUtf8();
 }
 
@@ -216,8 +218,11 @@ private slots:
         Folder folder(mixedQuestions(), mockSettings);
         auto form = TrainerFixture::openForm();
         form->startMockExam();
-        if (state == QLatin1String("full"))
+        if (state == QLatin1String("full")) {
+            // The history on the file decides: a write starts from the file as it is.
             form->record().lishi_shu = SysRecord::MaxPapers;
+            QVERIFY(!saveSys(&form->record()));
+        }
         if (state == QLatin1String("unwritable")) {
             QVERIFY(QFile::remove(QString::fromLatin1(SysFilePath)));
             QVERIFY(QDir().mkpath(QString::fromLatin1(SysFilePath)));
@@ -245,10 +250,15 @@ private slots:
     }
 
     // Killed in the middle of a mock exam, started again, continued: the same paper, the
-    // same answers, the time left within 10 s; a deliberate quit then leaves nothing.
+    // same answers, the same time left to the second (each child moves its own exam clock: the
+    // first sits ten minutes before it is killed); a deliberate quit then leaves nothing.
     void resumeAfterKill()
     {
-        Folder folder(mixedQuestions(), mockSettings);
+        // An exam time of the settings', not the official 45 minutes.
+        Folder folder(mixedQuestions(), [](SysRecord &s) {
+            mockSettings(s);
+            s.setExamSeconds(1800);
+        });
         QProcess first;
         first.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--mock-child"), folder.path()});
         QByteArray line;
@@ -272,9 +282,10 @@ private slots:
         QCOMPARE(field(resumed, "paper"), field(line, "paper"));
         QCOMPARE(field(resumed, "answers"), field(line, "answers"));
         QCOMPARE(field(resumed, "current"), field(line, "current"));
-        const int before = field(line, "left").toInt();
-        const int after = field(resumed, "left").toInt();
-        QVERIFY2(qAbs(before - after) <= 10, out.constData()); // the time while killed does not count
+        // The ten minutes sat count, the time while killed does not.
+        QCOMPARE(field(line, "limit"), QByteArray("1800"));
+        QCOMPARE(field(line, "left"), QByteArray("1200"));
+        QCOMPARE(field(resumed, "left"), field(line, "left"));
         QVERIFY(!ExamSnapshotStore(folder.file(QStringLiteral("mingtudata/progress.db"))).load(QStringLiteral("mock")));
     }
 
@@ -353,13 +364,19 @@ private slots:
     }
 };
 
-// Child: starts a mock exam, answers three questions, says where it stands and waits to be killed.
+// The children's exam clock, moved by hand.
+static qint64 childClock = 0;
+
+// Child: starts a mock exam, sits ten minutes, answers three questions, says where it stands and
+// waits to be killed.
 static int mockChild(const QString &folder)
 {
     QDir::setCurrent(folder);
     TrainerFixture::silenceSeams();
+    ExamClock::setClock([] { return childClock; });
     auto form = TrainerFixture::openForm();
     form->startMockExam();
+    childClock += 600;
     TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->setChecked(false);
     for (int n = 1; n <= 3; ++n) {
         form->showQuestion(n);
@@ -376,6 +393,7 @@ static int resumeChild(const QString &folder)
 {
     QDir::setCurrent(folder);
     TrainerFixture::silenceSeams();
+    ExamClock::setClock([] { return childClock; }); // a new process: its clock starts afresh
     MessageBox::setNextAnswer(MessageBox::Yes);
     auto form = TrainerFixture::openForm();
     form->offerResume();

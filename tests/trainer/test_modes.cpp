@@ -174,7 +174,7 @@ private slots:
     {
         Folder folder(singles(60), [](SysRecord &s) {
             s.setPaperSize(10);
-            s.setNextDelayMs(30);
+            s.setNextDelayMs(600000);
         });
         auto form = openForm();
         TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")
@@ -198,9 +198,8 @@ private slots:
         QVERIFY(waitRendered(*form)); // the page reload does not end the bank view
         QCOMPARE(outlineOf(*form, 50), paper.contains(50) ? GridPainter::Red : GridPainter::Green);
 
-        TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")->setInterval(10);
-        TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")->start();
-        QTRY_VERIFY(!TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")->isActive());
+        QVERIFY(TrainerFixture::fire(TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")));
+        QVERIFY(!TrainerFixture::child<QTimer>(*form, "commandLineExamTimer")->isActive());
         QCOMPARE(fillOf(*form, 1), GridPainter::BlueFill); // entry 1, current
         QCOMPARE(fillOf(*form, 2), GridPainter::Face);
         QCOMPARE(fillOf(*form, 11), GridPainter::Face);
@@ -214,7 +213,8 @@ private slots:
                  QStringLiteral("你的答案:") + (first.rightAnswer == 1 ? "B" : "A"));
         QVERIFY(TrainerFixture::child<ImageControl>(*form, "verdictImage")->isHidden());
         QCOMPARE(folder.counter(first.id, "gong"), 1);
-        QTRY_COMPARE(form->currentQuestion(), 2);
+        QVERIFY(TrainerFixture::fire(TrainerFixture::child<QTimer>(*form, "nextTimer")));
+        QCOMPARE(form->currentQuestion(), 2);
         QCOMPARE(fillOf(*form, 1), GridPainter::GreenFill); // answered, right or wrong alike
 
         form->showQuestion(10);

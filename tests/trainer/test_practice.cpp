@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -120,10 +119,13 @@ private slots:
 
     void automaticMove()
     {
-        Folder folder(singles(10), [](SysRecord &s) { s.setNextDelayMs(30); });
+        Folder folder(singles(10), slowNext);
         auto form = openForm();
-        clickAnswer(*form, 1); // right: moves on
-        QTRY_COMPARE(form->currentQuestion(), 2);
+        QTimer *due = TrainerFixture::child<QTimer>(*form, "nextTimer");
+        clickAnswer(*form, 1); // right: moves on once the settings' delay is over
+        QCOMPARE(due->interval(), 600000);
+        QVERIFY(TrainerFixture::fire(due));
+        QCOMPARE(form->currentQuestion(), 2);
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("2/10"));
         QVERIFY(!form->nextPending());
 
@@ -134,20 +136,22 @@ private slots:
 
         // A move armed and then held by unticking "自动进入下一题" waits until it is ticked again.
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "nextButton"), Qt::LeftButton);
-        TrainerFixture::child<QTimer>(*form, "nextTimer")->setInterval(150);
         clickAnswer(*form, 3); // entry 3 is C: right
         QVERIFY(form->nextPending());
         const QPoint box(6, TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->height() / 2);
         QTest::mouseClick(TrainerFixture::child<QCheckBox>(*form, "autoNextBox"), Qt::LeftButton, {}, box);
         QVERIFY(!TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->isChecked());
-        QSignalSpy due(TrainerFixture::child<QTimer>(*form, "nextTimer"), &QTimer::timeout);
-        QVERIFY(due.wait()); // the window's own handler has run by now, and held the move
-        QVERIFY(due.wait()); // a round later too: nothing it left queued has moved on since
+        // Two ticks held, each with what it left queued run after it.
+        for (int tick = 0; tick < 2; ++tick) {
+            QVERIFY(TrainerFixture::fire(due));
+            QCoreApplication::processEvents();
+        }
         QCOMPARE(form->currentQuestion(), 3);
         QVERIFY(form->nextPending());
-        QVERIFY(TrainerFixture::child<QTimer>(*form, "nextTimer")->isActive());
+        QVERIFY(due->isActive());
         QTest::mouseClick(TrainerFixture::child<QCheckBox>(*form, "autoNextBox"), Qt::LeftButton, {}, box);
-        QTRY_COMPARE(form->currentQuestion(), 4);
+        QVERIFY(TrainerFixture::fire(due));
+        QCOMPARE(form->currentQuestion(), 4);
     }
 
     // Right options A and C: a right box does nothing, a wrong box judges the entry wrong.
@@ -578,7 +582,7 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_A);
         QTest::keyClick(form.get(), Qt::Key_Down);
         form->confirmMultiChoice();
-        form->gridClick();
+        QTest::mouseClick(TrainerFixture::child<GridView>(*form, "grid"), Qt::LeftButton);
         form->restartMode();
         QVERIFY(!TrainerFixture::child<QuestionView>(*form, "questionView")
                      ->loading()); // a mode start would have reloaded the page
@@ -617,9 +621,9 @@ private slots:
         turn(120);
         QCOMPARE(TrainerFixture::child<QScrollArea>(*form, "gridScroll")->verticalScrollBar()->value(), 30);
 
-        TrainerFixture::child<QTimer>(*form, "hoverTimer")->setInterval(20);
         TrainerFixture::child<QTimer>(*form, "hoverTimer")->start();
-        QTRY_VERIFY(!TrainerFixture::child<QTimer>(*form, "hoverTimer")->isActive());
+        QVERIFY(TrainerFixture::fire(TrainerFixture::child<QTimer>(*form, "hoverTimer")));
+        QVERIFY(!TrainerFixture::child<QTimer>(*form, "hoverTimer")->isActive());
         QCOMPARE(form->hoveredCell(), 7);
     }
 

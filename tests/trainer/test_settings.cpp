@@ -7,12 +7,15 @@
 #include "core/Backups.h"
 #include "core/ProgressStore.h"
 #include "core/SysRecord.h"
+#include "platform/LearnerOptions.h"
 #include "gui/BackupsDialog.h"
 #include "tests/support/Fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -460,6 +463,38 @@ private slots:
         h.confirm();
         QCOMPARE(h.applied, QList<int>{2});
         QCOMPARE(h.sys->bankPath(), QStringLiteral("客车.stk"));
+    }
+
+    // 考试日期 is optional: unticked the date cannot be edited and nothing is kept; ticked, the date
+    // and the target recall go to options.ini, and the dialog shows them when opened again.
+    void examDateAndTargetRecall()
+    {
+        Fixture::ProgramFolder pf;
+        {
+            Harness h;
+            h.open(1);
+            QVERIFY(!h.dialog->examDateBox->isChecked());
+            QVERIFY(!h.dialog->examDateEdit->isEnabled());
+            QCOMPARE(h.dialog->targetRecallSpin->value(), 90);
+            QCOMPARE(h.dialog->targetRecallSpin->maximum(), 95);
+            QCOMPARE(h.dialog->targetRecallSpin->minimum(), 85);
+            QTest::mouseClick(h.dialog->examDateBox, Qt::LeftButton);
+            QVERIFY(h.dialog->examDateEdit->isEnabled());
+            h.dialog->examDateEdit->setDate(QDate(2031, 6, 20));
+            h.dialog->targetRecallSpin->setValue(93);
+            h.confirm();
+            QCOMPARE(LearnerOptions::examDate(), QDate(2031, 6, 20));
+            QCOMPARE(LearnerOptions::targetRecall(), 93);
+        }
+        Harness h;
+        h.open(1);
+        QVERIFY(h.dialog->examDateBox->isChecked());
+        QCOMPARE(h.dialog->examDateEdit->date(), QDate(2031, 6, 20));
+        QCOMPARE(h.dialog->targetRecallSpin->value(), 93);
+        QTest::mouseClick(h.dialog->examDateBox, Qt::LeftButton);
+        h.confirm();
+        QVERIFY(!LearnerOptions::examDate().isValid());
+        QCOMPARE(LearnerOptions::targetRecall(), 93);
     }
 
     void unknownKindKeepsThePathAndBecomesOne()

@@ -74,6 +74,45 @@ private slots:
         QVERIFY(!QFile::exists(elsewhere.filePath(QString::fromLatin1(SysFilePath))));
     }
 
+    // A later start in the folder of a running trainer, the trainer's or the exam's, hands itself
+    // to the first and ends with code 0; the first goes on.
+    void laterStartEnds_data()
+    {
+        // clang-format off
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("the trainer again") << QStringList{};
+        QTest::newRow("the exam") << QStringList{"KAOSHI"};
+        // clang-format on
+    }
+    void laterStartEnds()
+    {
+        QFETCH(QStringList, arguments);
+        Folder folder(singles(3));
+        const QString program = folder.file(QStringLiteral("明途学驾"));
+        QVERIFY(QFile::copy(QStringLiteral(TRAINER_PATH), program));
+        // The first is up once its start has cleaned the folder.
+        const QString stale = leaveStaleTemporary(folder.path());
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QVERIFY(waitUntil([&] { return !QFile::exists(stale); }, 60000));
+
+        QProcess later;
+        later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        later.start(program, arguments);
+        const bool ended = later.waitForFinished(30000);
+        const bool firstRuns = first.state() == QProcess::Running;
+        later.kill();
+        later.waitForFinished();
+        first.kill();
+        first.waitForFinished();
+        QVERIFY(ended);
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QVERIFY(firstRuns);
+    }
+
     // Damage the open does not read is found after the first question, and the file set aside.
     void damagedStoreIsSetAsideAfterTheFirstQuestion()
     {

@@ -7,6 +7,8 @@
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "tests/support/Fixture.h"
+#include "platform/LearnerOptions.h"
+#include "trainer/ScoreDistributionView.h"
 #include "trainer/StatsPanel.h"
 
 #include <QBarCategoryAxis>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextLayout>
 
@@ -156,6 +160,72 @@ private slots:
         QVERIFY(summary.open(QIODevice::ReadOnly));
         QVERIFY(summary.readAll().startsWith("\xEF\xBB\xBF题号"));
         QCOMPARE(MessageBox::takeCaptured().size(), 1);
+    }
+
+    // With an exam date: today's task (its button starts it), the readiness today and on the exam day
+    // from the same memory, the exam day's no higher with nothing more studied; the learner's work
+    // moves them all. Without the date the panel is as it was.
+    void examDateShowsTodaysTaskAndTheExamDay()
+    {
+        TaggedBank t;
+        StatsPanel panel;
+        panel.resize(950, 434);
+        const auto visible = [&panel](const char *name) {
+            auto *w = panel.findChild<QWidget *>(QString::fromLatin1(name));
+            return w && w->isVisibleTo(&panel);
+        };
+        panel.refresh(t.overview, 100, false);
+        QVERIFY(!visible("planBox") && !visible("examDayLabel") && !visible("distributionView"));
+        QVERIFY(!panel.examDayReadiness());
+        QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("待复习：0")));
+
+        const QDate today = ProgressStore::today();
+        QVERIFY(LearnerOptions::setExamDate(today.addDays(4)));
+        const QHash<int, QString> fps = StudyRecord::fingerprints(t.bank.outline());
+        const auto answerFirst = [&](int from, int to) {
+            for (int id = from; id <= to; ++id)
+                t.store.recordAnswer(bankFile, id, fps.value(id), 1, id % 5 != 0, ProgressStore::Mode::Practice);
+        };
+        answerFirst(1, 40);
+        panel.refresh(t.overview, 100, false);
+        QVERIFY(visible("planBox") && visible("examDayLabel") && visible("distributionView"));
+        QVERIFY(!visible("fittedLabel"));
+        const LearnerPlan::Task task = LearnerPlan::task(LearnerPlan::read(t.bank, t.store), LearnerPlan::savedGoal(),
+                                                         today);
+        QCOMPARE(labelText(panel, "todayTaskLabel"),
+                 QStringLiteral("复习 %1 题，新题 %2 题").arg(task.today.due.size()).arg(task.newQuestions.size()));
+        QCOMPARE(task.newQuestions.size(), size_t(80)); // the last 3 days are for review: all unseen are today's
+        QCOMPARE(labelText(panel, "planTitleLabel"), QStringLiteral("今日任务（距考试还有 4 天）"));
+        const LearnerPlan::Readiness before = *panel.examDayReadiness();
+        QCOMPARE(before.daysLeft, 4);
+        QVERIFY(before.examDay.mean <= before.today.mean);
+        QCOMPARE(labelText(panel, "examDayLabel"), QStringLiteral("%1 分").arg(int(std::lround(before.examDay.mean))));
+        QCOMPARE(labelText(panel, "readinessLabel"), QStringLiteral("%1 分").arg(int(std::lround(before.today.mean))));
+        QVERIFY(labelText(panel, "passChanceLabel").startsWith(QStringLiteral("90 分以上的可能：今天 ")));
+        QVERIFY(labelText(panel, "explanationLabel").contains(QStringLiteral("考试那天预计")));
+        QVERIFY(!labelText(panel, "overviewLabel").contains(QStringLiteral("待复习")));
+        QSignalSpy started(&panel, &StatsPanel::todayRequested);
+        panel.findChild<QPushButton *>(QStringLiteral("todayTaskButton"))->click();
+        QCOMPARE(started.size(), 1);
+
+        answerFirst(41, 120);
+        QSqlQuery(QSqlDatabase::database(t.store.connectionName()))
+            .exec(QStringLiteral("UPDATE memory_learner SET fitted = 1, parameters = '%1'")
+                      .arg(QStringLiteral("0.212 1.2931 2.3065 8.2956 6.4133 0.8334 3.0194 0.001 1.8722 0.1666 0.796 "
+                                          "1.4835 0.0614 0.2629 1.6483 0.6014 1.8729 0.5425 0.0912 0.0658 0.1542")));
+        panel.refresh(t.overview, 100, false);
+        QVERIFY(!panel.findChild<QPushButton *>(QStringLiteral("todayTaskButton"))->isEnabled()); // all done
+        QVERIFY(visible("fittedLabel"));
+        QCOMPARE(labelText(panel, "fittedLabel"), QStringLiteral("已根据你的作答习惯调整复习间隔"));
+        const LearnerPlan::Readiness after = *panel.examDayReadiness();
+        QVERIFY2(after.examDay.mean > before.examDay.mean && after.today.mean > before.today.mean,
+                 qPrintable(QStringLiteral("%1 → %2").arg(before.examDay.mean).arg(after.examDay.mean)));
+        QVERIFY(panel.findChild<ScoreDistributionView *>()->examDay() == after.examDay.distribution);
+
+        QVERIFY(LearnerOptions::setExamDate(QDate()));
+        panel.refresh(t.overview, 100, false);
+        QVERIFY(!visible("planBox") && !visible("examDayLabel"));
+        QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("待复习：")));
     }
 
     // Thirty bars, and under them only today and every fifth day before it, as MM-dd at their

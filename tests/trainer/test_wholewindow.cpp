@@ -4,6 +4,7 @@
 #include "TrainerFixture.h"
 
 #include "trainer/CommandLineExam.h"
+#include "trainer/LaterStart.h"
 #include "trainer/SettingsDialog.h"
 #include "core/Answer.h"
 #include "platform/AppConfig.h"
@@ -39,8 +40,41 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <atomic>
+
+#include <dlfcn.h>
+#include <time.h>
 
 using TrainerFixture::Folder;
+
+namespace {
+// Nanoseconds added to this process's monotonic clocks, which Qt's timers and elapsed timers
+// read: a test moves the window's age on instead of waiting for it.
+std::atomic<long long> monotonicAheadNs{0};
+
+void moveClockOnMs(qint64 ms)
+{
+    monotonicAheadNs += ms * 1000000;
+}
+} // namespace
+
+// Every clock_gettime of the process comes here first; only the monotonic clocks are moved, and
+// only ever forward.
+extern "C" int clock_gettime(clockid_t id, struct timespec *ts)
+{
+    using Real = int (*)(clockid_t, struct timespec *);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const int r = real(id, ts);
+    const long long ahead = monotonicAheadNs;
+    if (r == 0 && ahead != 0
+        && (id == CLOCK_MONOTONIC || id == CLOCK_MONOTONIC_COARSE || id == CLOCK_MONOTONIC_RAW
+            || id == CLOCK_BOOTTIME)) {
+        const long long ns = ts->tv_nsec + ahead % 1000000000;
+        ts->tv_sec += time_t(ahead / 1000000000 + ns / 1000000000);
+        ts->tv_nsec = long(ns % 1000000000);
+    }
+    return r;
+}
 
 namespace {
 
@@ -62,7 +96,7 @@ void whenExamShows(const std::function<void(ExamTerminal *)> &onExam)
 
 QAction *menuEntry(ExamTerminal *exam, const QString &text)
 {
-    for (QAction *a : exam->controlMenu->actions()) {
+    for (QAction *a : exam->findChild<QMenu *>(QStringLiteral("controlMenu"))->actions()) {
         if (a->text() == text)
             return a;
     }
@@ -286,7 +320,8 @@ private slots:
     }
 
     // The welcome page loads a second after the start, as before, even when its panel is made
-    // sooner; a panel made after that second loads it at once.
+    // sooner; a panel made after that second loads it at once. The test moves the clock on
+    // instead of waiting.
     void welcomePageWaitsForTheStartsSecond_data()
     {
         // clang-format off
@@ -301,22 +336,27 @@ private slots:
         Folder folder(Fixture::sampleQuestions(5));
         // A maker's host on this machine that refuses at once: the page fails to the offline one.
         folder.setMakerHost(QStringLiteral("http://127.0.0.1:9"));
+        QElapsedTimer beforeOpen;
+        beforeOpen.start();
         auto form = TrainerFixture::openForm();
         QElapsedTimer sinceOpen;
         sinceOpen.start();
-        if (madeAfterMs > 0)
-            QTest::qWait(madeAfterMs);
+        moveClockOnMs(madeAfterMs);
         form->showAbout();
         QTimer *due = TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")->loadTimer;
-        // Its wait ends no later than a second after the window was made.
+        // Its wait ends a second after the window was made: no later, and no sooner.
         QVERIFY(due->interval() <= std::max<qint64>(0, WelcomePanel::LoadAfterMs - sinceOpen.elapsed()));
+        QVERIFY(due->interval() >= WelcomePanel::LoadAfterMs - beforeOpen.elapsed());
         QWebEngineView *browser =
             TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")->findChild<QWebEngineView *>();
         QVERIFY(browser);
         QSignalSpy loads(browser->page(), &QWebEnginePage::loadStarted);
-        if (due->isActive() && due->remainingTime() > 50) {
-            QTest::qWait(20);
-            QVERIFY(loads.isEmpty()); // not before the second
+        // Not before the second: half a second short of it nothing has loaded.
+        if (due->isActive() && due->remainingTime() > 500) {
+            moveClockOnMs(due->remainingTime() - 500);
+            QCoreApplication::processEvents();
+            QVERIFY(loads.isEmpty());
+            moveClockOnMs(500);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
         form.reset();
@@ -436,6 +476,64 @@ private slots:
         QCOMPARE(shown, examShown);
         QCOMPARE(code, processEnds ? std::optional<int>(0) : std::nullopt);
         QApplication::processEvents();
+    }
+
+    // A later start in the folder while the trainer runs: the trainer comes forward; with KAOSHI
+    // it opens the full-screen exam over itself, once, on its own settings and store; with a bank
+    // file it practises that bank, as a first start with the file would.
+    void laterStartWhileTheTrainerRuns_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("asked"); // the later start's argument; "bank": a bank file elsewhere
+        QTest::addColumn<int>("exams");     // full-screen exams open after the start was handed over twice
+        QTest::addColumn<QString>("bank");  // the bank practised then
+        QTest::newRow("the trainer again") << QString() << 0 << Folder::bank();
+        QTest::newRow("the exam") << "KAOSHI" << 1 << Folder::bank();
+        QTest::newRow("a bank file") << "bank" << 0 << "下载的题库.stk";
+        // clang-format on
+    }
+    void laterStartWhileTheTrainerRuns()
+    {
+        QFETCH(QString, asked);
+        QFETCH(int, exams);
+        QFETCH(QString, bank);
+        Folder folder(Fixture::sampleQuestions(5));
+        QTemporaryDir elsewhere;
+        QStringList arguments{QStringLiteral("明途学驾")};
+        if (asked == QLatin1String("bank")) {
+            arguments << elsewhere.filePath(QStringLiteral("下载的题库.stk"));
+            Fixture::makeBank(arguments.last(), Fixture::sampleQuestions(7));
+        } else if (!asked.isEmpty()) {
+            arguments << asked;
+        }
+        auto form = TrainerFixture::openForm();
+        TrainerFixture::whenModal([](QWidget *modal) {
+            if (auto *card = qobject_cast<ExamLoginCard *>(modal))
+                card->accept();
+            return qobject_cast<ExamLoginCard *>(modal) != nullptr;
+        });
+        LaterStart::take(form.get(), arguments);
+        LaterStart::take(form.get(), arguments); // an exam open stays the one
+        const auto open = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += qobject_cast<ExamTerminal *>(w) && w->isVisible() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(open(), exams);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *exam = qobject_cast<ExamTerminal *>(w)) {
+                QCOMPARE(exam->parentWidget(), form.get());
+                exam->close();
+            }
+        }
+        QTRY_COMPARE(open(), 0);
+        TrainerFixture::stopWaitingForModals();
+        QCOMPARE(form->questionBank().path(), bank);
+        QCOMPARE(form->record().bankPath(), bank);
+        const std::unique_ptr<SysRecord> onDisk = readWholeSys();
+        QVERIFY(onDisk);
+        QCOMPARE(onDisk->bankPath(), bank);
     }
 
     // 设置 inside the exam saves the settings; going on into the trainer must still give a practice

@@ -1,0 +1,21 @@
+// PanelStack: the window's body under the top bar, one page for each panel; showing a panel
+// brings its page to the front.
+#pragma once
+
+#include <QStackedWidget>
+
+class PanelStack : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelStack(QWidget *window);
+
+    // Puts panel on a page of its own. It keeps its place in the window (its geometry is the
+    // window's) and its own shown or hidden state.
+    void addPanel(QWidget *panel);
+    // Hides every panel; the one shown next comes to the front.
+    void hidePanels();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
