@@ -155,7 +155,7 @@ void openPanel(MainWindow &form, const char *tile)
 // What the program does once the first question is on the screen.
 void firstQuestionShown(MainWindow &form)
 {
-    form.readAheadSummary();
+    form.firstQuestionShown();
     form.progressStore()->checkInBackground();
 }
 

@@ -17,6 +17,7 @@
 #include "trainer/CommandLineExam.h"
 #include "trainer/SystemVoice.h"
 #include "platform/Speech.h"
+#include "core/Backups.h"
 #include "core/BankFolder.h"
 #include "core/QuestionBank.h"
 
@@ -406,7 +407,7 @@ void startWithHistory(const Fixture::ProgramFolder &bareFolder)
     QFile::remove(store);
     if (!QFile::copy(seeded.file(ProgressStore::defaultPath()), store))
         return;
-    std::vector<double> bare, empty, cached, cold;
+    std::vector<double> bare, empty, cached, cold, firstOfDay;
     for (int i = 0; i < 11; ++i) {
         bare.push_back(runChild(QStringLiteral("--bare"), bareFolder.path()));
         empty.push_back(runChild(QStringLiteral("--startup"), bareFolder.path()));
@@ -414,16 +415,23 @@ void startWithHistory(const Fixture::ProgramFolder &bareFolder)
         for (const char *file : {"", "-wal", "-shm"})
             evictFromCache(store + QLatin1String(file));
         cold.push_back(runChild(QStringLiteral("--startup"), folder.path()));
-        if (bare.back() < 0 || empty.back() < 0 || cached.back() < 0 || cold.back() < 0)
+        // The day's first start makes the daily copy of the store.
+        QDir(folder.file(Backups::folder())).removeRecursively();
+        for (const char *file : {"", "-wal", "-shm"})
+            evictFromCache(store + QLatin1String(file));
+        firstOfDay.push_back(runChild(QStringLiteral("--startup"), folder.path()));
+        if (bare.back() < 0 || empty.back() < 0 || cached.back() < 0 || cold.back() < 0 || firstOfDay.back() < 0)
             return;
     }
     const double b = median(bare);
     for (const auto &[name, times] : {std::pair{"an empty store", &empty},
                                       {"200 000 answers, cached", &cached},
-                                      {"200 000 answers, cold", &cold}}) {
+                                      {"200 000 answers, cold", &cold},
+                                      {"200 000 answers, cold, day's first", &firstOfDay}}) {
+        const auto [low, high] = std::minmax_element(times->begin(), times->end());
         const double t = median(*times);
-        std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms  ratio %.3f (%s)\n",
-                    "start to first question", "stock", b, t, t / b, name);
+        std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms (%.1f–%.1f)  ratio %.3f (%s)\n",
+                    "start to first question", "stock", b, t, *low, *high, t / b, name);
     }
     std::fflush(stdout);
 }

@@ -320,6 +320,39 @@ bool ProgressStore::open()
     return false;
 }
 
+bool ProgressStore::openWouldMigrate(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString name = QStringLiteral("progress_layout_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    bool migrates = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            QStringList tables;
+            if (q.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"))) {
+                while (q.next())
+                    tables << q.value(0).toString();
+            }
+            for (const TableShape &shape : tableShapes())
+                migrates = migrates || !tables.contains(shape.name);
+            migrates = migrates || !tables.contains(QStringLiteral("unfinished_exam"));
+            if (!migrates && q.exec(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('question_totals')"
+                                                   " WHERE name = 'history'"))
+                && q.next())
+                migrates = q.value(0).toInt() == 0;
+            if (!migrates && q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+                migrates = q.value(0).toInt() < Layout;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return migrates;
+}
+
 ProgressStore::Health ProgressStore::checkFile(const QString &path)
 {
     const QString name = QStringLiteral("progress_check_%1").arg(connectionSerial.fetchAndAddRelaxed(1));

@@ -107,6 +107,9 @@ public:
     enum class Health { Sound, Damaged, Unknown };
     // The whole file's state; blocks, from any thread.
     static Health checkFile(const QString &path);
+    // Whether the open will change the file's layout (an older program's store: a table or column
+    // to add, its stamp); false for a missing file or one that cannot be read.
+    static bool openWouldMigrate(const QString &path);
 
     QString path() const { return path_; }
     QString connectionName() const { return connName_; }

@@ -2,6 +2,7 @@
 #include "trainer/MainWindow.h"
 
 #include "core/Backups.h"
+#include "core/BackgroundWork.h"
 #include "core/BankOverview.h"
 #include "gui/MessageBox.h"
 #include "session/ExamClock.h"
@@ -200,7 +201,16 @@ void MainWindow::openStores()
 {
     progress_ = std::make_unique<ProgressStore>();
     progress_->setFailureReporter(MessageBox::reporter());
-    Backups::daily(progress_->path()); // before this run writes anything
+    // Today's copy of the learner's progress is of the state before this run writes anything: held
+    // here and made on a worker once the first question shows. Before an open that changes the
+    // file's layout, or where the state cannot be held, it is made here.
+    if (ProgressStore::openWouldMigrate(progress_->path())) {
+        Backups::daily(progress_->path());
+    } else {
+        heldDaily_ = std::make_unique<Backups::HeldDaily>(progress_->path());
+        if (!heldDaily_->held())
+            Backups::daily(progress_->path());
+    }
     overview_ = std::make_unique<BankOverview>(bank_, progress_.get());
     recorder_ = std::make_unique<AnswerRecorder>(bank_, progress_.get());
     recorder_->setFailureReporter(MessageBox::reporter());
@@ -371,9 +381,11 @@ void MainWindow::endProgram(int code)
         QCoreApplication::exit(code);
 }
 
-void MainWindow::readAheadSummary()
+void MainWindow::firstQuestionShown()
 {
     overview_->readAhead();
+    if (heldDaily_ && heldDaily_->held() && !dailyCopy_.valid())
+        dailyCopy_ = BackgroundWork::run([held = heldDaily_.get()] { return held->make(); });
 }
 
 void MainWindow::openBankLink()

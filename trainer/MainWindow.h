@@ -2,6 +2,7 @@
 // panels, connects them to the sessions and the stores, and switches between the modes.
 #pragma once
 
+#include "core/Backups.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/SysRecord.h"
@@ -72,8 +73,9 @@ public:
     bool hoverIsArmed() const;
     // Set once the program must end (no bank could be opened): main() ends with this code.
     std::optional<int> exitCode() const { return exitCode_; }
-    // The summary 专项练习 and 学习统计 show, read on a worker once the first question is on the screen.
-    void readAheadSummary();
+    // Work left until the first question is on the screen, done on workers: the summary 专项练习 and
+    // 学习统计 show read ahead, today's copy of the learner's progress made.
+    void firstQuestionShown();
 
     // The list on the practice page (the practice session's, or the mock exam's paper) and where
     // in it the page is; a position set without drawing shows at the next draw.
@@ -167,6 +169,8 @@ private:
     QuestionBank bank_;
     std::unique_ptr<TrainerSettings> settings_;
     std::unique_ptr<ProgressStore> progress_;
+    std::unique_ptr<Backups::HeldDaily> heldDaily_; // today's copy, until it is made
+    std::future<Backups::Outcome> dailyCopy_;       // its worker (waited for before heldDaily_ goes)
     std::unique_ptr<BankOverview> overview_; // what topic practice and the statistics show
     // The sessions of the practice page: answers are recorded through recorder_.
     std::unique_ptr<AnswerRecorder> recorder_;
