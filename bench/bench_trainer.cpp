@@ -407,6 +407,20 @@ void startWithHistory(const Fixture::ProgramFolder &bareFolder)
     QFile::remove(store);
     if (!QFile::copy(seeded.file(ProgressStore::defaultPath()), store))
         return;
+    // What the day's first start did before the window showed: the store's check and copy.
+    std::vector<double> copyMs;
+    for (int i = 0; i < 5; ++i) {
+        QDir(folder.file(Backups::folder())).removeRecursively();
+        for (const char *file : {"", "-wal", "-shm"})
+            evictFromCache(store + QLatin1String(file));
+        QElapsedTimer t;
+        t.start();
+        Backups::daily(store);
+        copyMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("%-34s %6s  the daily copy before the window, cold: %.1f ms (%.1f–%.1f)\n", "start to first question",
+                "stock", median(copyMs), *std::min_element(copyMs.begin(), copyMs.end()),
+                *std::max_element(copyMs.begin(), copyMs.end()));
     std::vector<double> bare, empty, cached, cold, firstOfDay;
     for (int i = 0; i < 11; ++i) {
         bare.push_back(runChild(QStringLiteral("--bare"), bareFolder.path()));
