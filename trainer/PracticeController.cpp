@@ -108,6 +108,13 @@ void PracticeController::answer(int value)
         show(0);
         return;
     }
+    // The page's change goes first: its process lays it out while the answer is written here
+    // (the store's commit waits for the disk), and show() below sends it nothing new.
+    if (const ListEntry *e = entry(current_); e && e->given == 0) {
+        ListEntry answered = *e;
+        answered.given = value;
+        page_->showOnPage(answered, true);
+    }
     const PracticeSession::Answered a = practice_.answer(current_, value, page_->autoNext());
     if (a.first) {
         page_->showTally(practice_.right(), practice_.answered());
