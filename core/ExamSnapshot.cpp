@@ -88,6 +88,19 @@ bool isCurrentShape(const QStringList &columns)
 {
     return columns.contains(QLatin1String("exam")) && !columns.contains(QLatin1String("slot"));
 }
+
+// 自动进入下一题 of an exam saved before the box was kept: as each exam's box starts, ticked in
+// the mock exam, unticked on the terminal.
+const QString AutoNextUnkept = QStringLiteral("exam = 'mock'");
+
+bool addAutoNext(const QSqlDatabase &db)
+{
+    if (snapshotColumns(db).contains(QLatin1String("auto_next")))
+        return true;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("ALTER TABLE unfinished_exam ADD COLUMN auto_next INTEGER NOT NULL DEFAULT 1"))
+           && q.exec(QStringLiteral("UPDATE unfinished_exam SET auto_next = (%1)").arg(AutoNextUnkept));
+}
 } // namespace
 
 namespace ExamSnapshots {
@@ -96,7 +109,7 @@ bool prepare(const QSqlDatabase &db)
 {
     const QStringList columns = snapshotColumns(db);
     if (isCurrentShape(columns))
-        return true;
+        return addAutoNext(db);
     QSqlQuery q(db);
     const bool single = columns.contains(QLatin1String("slot"));
     QStringList statements;
@@ -106,11 +119,14 @@ bool prepare(const QSqlDatabase &db)
                                  " exam TEXT PRIMARY KEY CHECK (exam IN ('mock', 'fullscreen')),"
                                  " bank TEXT NOT NULL, paper TEXT NOT NULL, answers TEXT NOT NULL,"
                                  " current INTEGER NOT NULL, seconds_used INTEGER NOT NULL, official INTEGER NOT NULL,"
-                                 " saved_at INTEGER NOT NULL)");
+                                 " saved_at INTEGER NOT NULL, auto_next INTEGER NOT NULL DEFAULT 1)");
     if (single) {
         statements << QStringLiteral("INSERT OR IGNORE INTO unfinished_exam"
-                                     " SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at"
+                                     " (exam, bank, paper, answers, current, seconds_used, official, saved_at,"
+                                     " auto_next)"
+                                     " SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at, %1"
                                      " FROM unfinished_exam_single WHERE exam IN ('mock', 'fullscreen')")
+                          .arg(AutoNextUnkept)
                    << QStringLiteral("DROP TABLE unfinished_exam_single");
     }
     for (const QString &statement : statements) {
@@ -124,8 +140,8 @@ bool write(const QSqlDatabase &db, const ExamSnapshot &s)
 {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO unfinished_exam "
-                             "(exam, bank, paper, answers, current, seconds_used, official, saved_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "(exam, bank, paper, answers, current, seconds_used, official, saved_at, auto_next) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(s.exam);
     q.addBindValue(s.bank);
     q.addBindValue(joined(s.ids));
@@ -134,6 +150,7 @@ bool write(const QSqlDatabase &db, const ExamSnapshot &s)
     q.addBindValue(s.secondsUsed);
     q.addBindValue(s.official ? 1 : 0);
     q.addBindValue(s.savedAt);
+    q.addBindValue(s.autoNext ? 1 : 0);
     return q.exec();
 }
 
@@ -147,9 +164,11 @@ bool remove(const QSqlDatabase &db, const QString &exam)
 
 std::optional<ExamSnapshot> read(const QSqlDatabase &db, const QString &exam, QString *damaged)
 {
+    const bool autoNextKept = snapshotColumns(db).contains(QLatin1String("auto_next"));
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at "
-                             "FROM unfinished_exam WHERE exam = ?"));
+    q.prepare(QStringLiteral("SELECT exam, bank, paper, answers, current, seconds_used, official, saved_at, %1 "
+                             "FROM unfinished_exam WHERE exam = ?")
+                  .arg(autoNextKept ? QStringLiteral("auto_next") : AutoNextUnkept));
     q.addBindValue(exam);
     if (!q.exec() || !q.next())
         return std::nullopt;
@@ -165,11 +184,11 @@ std::optional<ExamSnapshot> read(const QSqlDatabase &db, const QString &exam, QS
     s.secondsUsed = int(std::clamp<qlonglong>(secondsUsed, -1, INT_MAX));
     s.official = q.value(6).toInt() != 0;
     s.savedAt = q.value(7).toLongLong();
+    s.autoNext = q.value(8).toInt() != 0;
     q.finish();
     const bool readable = ids && answers && !ids->empty() && ids->size() == answers->size()
-                          && ids->size() <= size_t(QuestionBank::MaxPaper) && secondsUsed >= 0
-                          && secondsUsed <= INT_MAX && current >= 1 && current <= qlonglong(ids->size())
-                          && !s.bank.isEmpty();
+                          && ids->size() <= size_t(QuestionBank::MaxPaper) && secondsUsed >= 0 && secondsUsed <= INT_MAX
+                          && current >= 1 && current <= qlonglong(ids->size()) && !s.bank.isEmpty();
     if (!readable) {
         if (damaged)
             *damaged = QStringLiteral("上次的考试记录已损坏，无法继续。");
@@ -201,16 +220,18 @@ bool ExamSnapshotStore::open()
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    // A store in shape is only read here: a read-only one still gives back its exams.
-    if (isCurrentShape(snapshotColumns(db))) {
+    // A store in shape is only read here: a read-only one still gives back its exams, one from
+    // before 自动进入下一题 was kept too.
+    const QStringList columns = snapshotColumns(db);
+    if (isCurrentShape(columns) && columns.contains(QLatin1String("auto_next"))) {
         ready_ = true;
         return true;
     }
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    ready_ = ExamSnapshots::prepare(db) && q.exec(QStringLiteral("COMMIT"));
+    ready_ = q.exec(QStringLiteral("BEGIN IMMEDIATE")) && ExamSnapshots::prepare(db)
+             && q.exec(QStringLiteral("COMMIT"));
     if (!ready_)
         q.exec(QStringLiteral("ROLLBACK"));
+    ready_ = ready_ || isCurrentShape(columns);
     return ready_;
 }
 

@@ -17,6 +17,7 @@ struct ExamSnapshot
     int current = 1;          // the question on show
     int secondsUsed = 0;      // exam time spent while the program ran
     bool official = false;    // drawn and run under 官方考试规则
+    bool autoNext = true;     // 自动进入下一题 as the candidate left it
     qint64 savedAt = 0;       // wall-clock seconds since the epoch
 
     // A saved exam older than this is not offered again.
@@ -32,8 +33,8 @@ class QSqlDatabase;
 // mingtudata/progress.db), on a connection the caller holds: the store's own, inside the
 // transaction that records what the exam did, or ExamSnapshotStore's.
 namespace ExamSnapshots {
-// Makes the table, or brings one of the older shape (a single slot the two exams shared) to this
-// one with its exam kept. Inside the caller's transaction.
+// Makes the table, or brings one of an older shape (a single slot the two exams shared, or no
+// 自动进入下一题) to this one with its exam kept. Inside the caller's transaction.
 bool prepare(const QSqlDatabase &db);
 // Replaces the saved exam of its kind in one statement: a kill leaves the old one or the new one.
 bool write(const QSqlDatabase &db, const ExamSnapshot &snapshot);

@@ -267,6 +267,31 @@ void QuestionBank::checkContent(const QSqlDatabase &db, const QString &name)
     }
 }
 
+int QuestionBank::questionCount(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return -1;
+    const QString name = QStringLiteral("m_count_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QUrl uri = QUrl::fromLocalFile(info.absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=ro"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
+        if (db.open() && BankGuard::harden(db) && BankGuard::foreignCode(db).isEmpty()) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size=0"));
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM tiku")) && q.next())
+                count = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
+}
+
 void QuestionBank::probeReadable(const QSqlDatabase &db, const QString &name)
 {
     // A bank that opens but fails when read (a damaged page, a key table of another shape)

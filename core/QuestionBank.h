@@ -113,6 +113,10 @@ public:
     // "mingtudata"); without one nothing is said.
     void setFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
 
+    // The questions of the bank file at path, read on a connection of its own without opening
+    // the bank; -1 when it is missing, not a bank, or holds code of its own.
+    static int questionCount(const QString &path);
+
     // Connection.
     Opening open(const QString &path);
     void close();

@@ -2,14 +2,43 @@
 #include "core/SkinTable.h"
 
 #include "platform/Gbk.h"
+#include "platform/LearnerOptions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 const QString SkinTable::FileName = QStringLiteral("皮肤.ini");
+const QString SkinTable::DefaultName = QStringLiteral("默认");
+
+namespace {
+const QString Prefix = QStringLiteral("皮肤_");
+const QString Suffix = QStringLiteral(".ini");
+} // namespace
+
+QStringList SkinTable::names()
+{
+    QStringList found = {DefaultName};
+    const QStringList files = QDir().entryList({Prefix + QLatin1Char('*') + Suffix}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString name = file.mid(Prefix.size(), file.size() - Prefix.size() - Suffix.size());
+        if (!name.isEmpty() && name != DefaultName)
+            found << name;
+    }
+    return found;
+}
+
+QString SkinTable::fileOf(const QString &name)
+{
+    if (name.isEmpty() || name == DefaultName)
+        return FileName;
+    const QString file = Prefix + name + Suffix;
+    return QFileInfo::exists(file) ? file : FileName;
+}
 
 void SkinTable::load()
 {
-    load(FileName);
+    load(fileOf(LearnerOptions::skin()));
 }
 
 void SkinTable::load(const QString &fileName)

@@ -1,6 +1,8 @@
 // StudyRecord: reading a bank's answers from the progress store and writing them out as CSV.
 #include "core/StudyRecord.h"
 
+#include "core/Answer.h"
+#include "core/CsvText.h"
 #include "core/OfficialPaper.h"
 #include "core/QuestionBank.h"
 #include "core/Topics.h"
@@ -19,13 +21,12 @@ QSqlQuery query(ProgressStore &store)
     return QSqlQuery(QSqlDatabase::database(store.connectionName(), false));
 }
 
-bool writeCsv(const QString &path, const QString &text)
+bool writeCsv(const QString &path, const QList<QStringList> &rows)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
+    file.write(CsvText::write(rows));
     return file.commit();
 }
 
@@ -130,19 +131,24 @@ std::vector<Readiness::Question> readinessInput(const TopicSummary::Inputs &in,
     return out;
 }
 
-QString csvField(const QString &value)
+QString modeText(const QString &storedMode)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
-        && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    static const QHash<QString, QString> names{
+        {QStringLiteral("practice"), QStringLiteral("练习")},  {QStringLiteral("topic"), QStringLiteral("专项练习")},
+        {QStringLiteral("review"), QStringLiteral("错题复习")}, {QStringLiteral("mock"), QStringLiteral("模拟考试")},
+        {QStringLiteral("exam"), QStringLiteral("全真模拟考试")},
+    };
+    return names.value(storedMode, storedMode);
 }
 
-bool exportAnswerLog(ProgressStore &store, const QString &bank, const QString &path)
+bool exportAnswerLog(ProgressStore &store, const std::vector<TopicSummary::QuestionOutline> &outline, const QString &bank,
+                     const QString &path)
 {
-    QString text = QStringLiteral("时间,题库,题号,所选答案,对错,方式\r\n");
+    QHash<int, int> kinds;
+    for (const TopicSummary::QuestionOutline &q : outline)
+        kinds.insert(q.id, Answer::isTrueFalse(q.kind, q.rightAnswer) ? int(Answer::TrueFalse) : q.kind);
+    QList<QStringList> rows{{QStringLiteral("时间"), QStringLiteral("题库"), QStringLiteral("题号"),
+                             QStringLiteral("所选答案"), QStringLiteral("对错"), QStringLiteral("方式")}};
     if (store.available()) {
         QSqlQuery q = query(store);
         q.setForwardOnly(true);
@@ -151,40 +157,42 @@ bool exportAnswerLog(ProgressStore &store, const QString &bank, const QString &p
         q.addBindValue(bank);
         q.exec();
         while (q.next()) {
-            text += QStringList{timeText(q.value(0).toLongLong()),
-                                csvField(q.value(1).toString()),
-                                QString::number(q.value(2).toInt()),
-                                QString::number(q.value(3).toInt()),
+            const int id = q.value(2).toInt();
+            const int given = q.value(3).toInt();
+            // A question the bank no longer holds keeps its stored code: its kind is unknown.
+            const QString answer = kinds.contains(id) ? Answer::text(kinds.value(id), given) : QString();
+            rows << QStringList{timeText(q.value(0).toLongLong()),
+                                q.value(1).toString(),
+                                QString::number(id),
+                                answer.isEmpty() ? QString::number(given) : answer,
                                 q.value(4).toInt() ? QStringLiteral("对") : QStringLiteral("错"),
-                                csvField(q.value(5).toString())}
-                        .join(QLatin1Char(','))
-                    + QStringLiteral("\r\n");
+                                modeText(q.value(5).toString())};
         }
     }
-    return writeCsv(path, text);
+    return writeCsv(path, rows);
 }
 
 bool exportQuestionSummary(const TopicSummary::Inputs &in, const QHash<int, std::vector<bool>> &history,
                            const QString &path)
 {
-    QString text = QStringLiteral("题号,章节,专题,作答次数,答对次数,正确率,最近作答\r\n");
+    QList<QStringList> rows{{QStringLiteral("题号"), QStringLiteral("章节"), QStringLiteral("专题"),
+                             QStringLiteral("作答次数"), QStringLiteral("答对次数"), QStringLiteral("正确率"),
+                             QStringLiteral("最近作答")}};
     for (const TopicSummary::QuestionOutline &q : in.outline) {
         const std::vector<bool> answers = history.value(q.id);
         const int right = int(std::count(answers.begin(), answers.end(), true));
         const ProgressStore::QuestionStats stats = in.stats.value(q.id);
-        text += QStringList{QString::number(q.id),
-                            csvField(Topics::chapterName(q.chapter)),
-                            csvField(TopicSummary::topicNames(q.topics).join(QStringLiteral("、"))),
+        rows << QStringList{QString::number(q.id),
+                            Topics::chapterName(q.chapter),
+                            TopicSummary::topicNames(q.topics).join(QStringLiteral("、")),
                             QString::number(answers.size()),
                             QString::number(right),
                             answers.empty()
                                 ? QString()
                                 : QString::number(100.0 * right / double(answers.size()), 'f', 0) + QLatin1Char('%'),
-                            answers.empty() ? QString() : timeText(stats.last)}
-                    .join(QLatin1Char(','))
-                + QStringLiteral("\r\n");
+                            answers.empty() ? QString() : timeText(stats.last)};
     }
-    return writeCsv(path, text);
+    return writeCsv(path, rows);
 }
 
 } // namespace StudyRecord

@@ -36,13 +36,13 @@ std::vector<int> answersPerDay(ProgressStore &store, const QString &bank, int da
 std::vector<Readiness::Question> readinessInput(const TopicSummary::Inputs &in,
                                                 const QHash<int, std::vector<bool>> &history, bool officialRules);
 
-// CSV files in UTF-8 with a byte-order mark so spreadsheet programs read the Chinese. False
-// (and the old file kept) when it cannot be written.
-bool exportAnswerLog(ProgressStore &store, const QString &bank, const QString &path);
+// CSV files in UTF-8 with a byte-order mark so spreadsheet programs read the Chinese, every
+// cell kept from reading as a formula. False (and the old file kept) when it cannot be written.
+// The log shows each answer as the learner saw it ("ABD", "√"), by the kinds of outline's
+// questions, and the mode by its Chinese name.
+bool exportAnswerLog(ProgressStore &store, const std::vector<TopicSummary::QuestionOutline> &outline, const QString &bank,
+                     const QString &path);
 bool exportQuestionSummary(const TopicSummary::Inputs &in, const QHash<int, std::vector<bool>> &history,
                            const QString &path);
-
-// One CSV field, quoted when it holds a comma, quote or line break.
-QString csvField(const QString &value);
 
 } // namespace StudyRecord

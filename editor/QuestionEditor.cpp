@@ -35,7 +35,8 @@
 
 namespace {
 
-const QString memoStyle = QStringLiteral("background-color: rgb(204, 232, 207);");
+// The boxes keep their light green in every skin, so their text stays dark.
+const QString memoStyle = QStringLiteral("background-color: rgb(204, 232, 207); color: black;");
 const QSize pictureSize(337, 180);
 
 // The bank keeps CR LF line breaks; the text boxes work with LF.

@@ -63,7 +63,8 @@ QuestionListWindow::QuestionListWindow(const ChooseBank &chooser, QWidget *paren
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
     table->horizontalHeader()->setSectionsClickable(false);
-    table->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(204, 232, 207); }"));
+    // Light green in every skin, so its text stays dark.
+    table->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(204, 232, 207); color: black; }"));
     table->setColumnWidth(ColId, 60);
     table->setColumnWidth(ColText, 300);
     table->setColumnWidth(ColAnswer, 50);

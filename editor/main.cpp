@@ -3,6 +3,7 @@
 #include "editor/BankChooser.h"
 #include "editor/QuestionListWindow.h"
 #include "gui/Application.h"
+#include "gui/SkinLook.h"
 #include "gui/DesktopIdentity.h"
 #include "gui/MessageBox.h"
 #include "gui/SceneGraph.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     }
     SceneGraph::apply(); // before the insert page's web view
     DesktopIdentity::apply(DesktopIdentity::Program::Editor);
+    SkinLook::apply(); // the trainer's skin's colours, not the desktop theme's
 
     QString preselected;
     if (!openedBank.isEmpty()) {

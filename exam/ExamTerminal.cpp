@@ -9,6 +9,7 @@
 #include "platform/LearnerOptions.h"
 #include "platform/ReadingOptions.h"
 #include "platform/Speech.h"
+#include "gui/SkinPicture.h"
 #include "gui/SpokenText.h"
 #include "gui/TextZoom.h"
 #include "platform/AppConfig.h"
@@ -24,6 +25,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -176,7 +178,7 @@ void ExamTerminal::buildControls()
     candidateReasonLabel_->setText(skin_.reason);
     candidateClassLabel_->setText(skin_.vehicle);
 
-    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有从来的机会）"),
+    retakeButton_ = button(terminalPanel_, "retakeButton", QStringLiteral("重新考试（正式考试时没有重来的机会）"),
                            QRect(547, 338, 233, 30));
     retakeButton_->hide();
     for (int i = 0; i < ExamRules::MaxLetters; ++i) {
@@ -184,6 +186,7 @@ void ExamTerminal::buildControls()
         const QByteArray name = "btn" + letter.toLatin1();
         letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
                                            QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)]->setToolTip(QStringLiteral("%1 键").arg(letter));
     }
     trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
                          QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
@@ -192,6 +195,9 @@ void ExamTerminal::buildControls()
     confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
                             QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton_->hide();
+    trueButton_->setToolTip(QStringLiteral("√（A 键）"));
+    falseButton_->setToolTip(QStringLiteral("×（B 键）"));
+    confirmButton_->setToolTip(QStringLiteral("确认答案（Enter 键）"));
     chosenAnswerLabel_ = label(terminalPanel_, "chosenAnswerLabel", QRect(286, 336, 110, 32), 24,
                                QStringLiteral("red"));
     // In the 考台 box beside 考生照片, clear of the question; only while a speech service answers.
@@ -212,7 +218,8 @@ void ExamTerminal::buildControls()
     progressLabel_ = label(terminalPanel_, "progressLabel", QRect(14, 411, 160, 17), 12, QStringLiteral("#103c78"));
     progressLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     progressLabel_->hide();
-    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 402, 342, 27), 12, QStringLiteral("#103c78"));
+    // Two lines high: the stock prompts with the official rules' note take two.
+    promptLabel_ = label(terminalPanel_, "promptLabel", QRect(184, 394, 342, 36), 12, QStringLiteral("#103c78"));
     promptLabel_->setWordWrap(true);
     promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -220,6 +227,10 @@ void ExamTerminal::buildControls()
     autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
     autoNextBox_->setGeometry(542, 413, 120, 17);
     autoNextBox_->setFocusPolicy(Qt::NoFocus);
+    connect(autoNextBox_, &QCheckBox::toggled, this, [this](bool on) {
+        session_.setAutoNext(on);
+        saveExam(); // a resume gives the box back as the candidate left it
+    });
     // No style sheet: one would take away the unticked box's frame.
 
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
@@ -227,8 +238,9 @@ void ExamTerminal::buildControls()
     gridLabel_->installEventFilter(this);
 
     menuButton_ = label(terminalPanel_, "menuButton", QRect(734, 0, 91, 65), 12, {});
-    QPixmap close;
-    if (skin_.closePicture.isEmpty() || !close.load(skin_.closePicture))
+    // The skin's twice-size twin on a screen of 1.5 or 2 device pixels a pixel.
+    QPixmap close = QPixmap::fromImage(SkinPicture::read(skin_.closePicture, SkinPicture::screenRatio()));
+    if (close.isNull())
         close = ExamArt::closeButton();
     menuButton_->setPixmap(close);
     menuButton_->setCursor(Qt::PointingHandCursor);
@@ -314,6 +326,7 @@ void ExamTerminal::startExam()
     else if (bank_.connected)
         paper = Paper::build(bank_, QuestionBank::RandomPaper, ExamRules::Questions);
     session_.setSaving(clockTimer_->isActive()); // from the login on
+    session_.setAutoNext(autoNextBox_->isChecked());
     session_.start(std::move(paper), official, ExamRules::Seconds);
     // Under official rules the time sits higher, above the counts.
     countdownLabel_->setGeometry(official ? QRect(31, 384, 140, 28) : QRect(31, 392, 140, 30));
@@ -332,6 +345,12 @@ void ExamTerminal::startExam()
 void ExamTerminal::loginAndStart()
 {
     loginTimer_->stop();
+    // The card stands over the paper to be sat, so its question 1 is the exam's; the clock
+    // waits for the login.
+    if (!resume_) {
+        clockTimer_->stop();
+        startExam();
+    }
     QPointer<ExamTerminal> self(this);
     QPointer<ExamLoginCard> card = new ExamLoginCard(this);
     card->setCandidate(ExamRules::cardText(AppConfig::instance().candidateNumber, skin_.name, skin_.sex, skin_.reason,
@@ -346,7 +365,6 @@ void ExamTerminal::loginAndStart()
         resumeExam();
         return;
     }
-    startExam();
     countdownLabel_->setText(StartCountdown);
     saveExam();
 }
@@ -399,6 +417,10 @@ void ExamTerminal::resumeExam()
     resume_.reset();
     phase_ = 1;
     session_.resume(Paper::ofIds(bank_, s.ids), s, ExamRules::Seconds);
+    {
+        const QSignalBlocker quiet(autoNextBox_); // the session has the box already
+        autoNextBox_->setChecked(session_.autoNext());
+    }
     showResumedExam();
 }
 
@@ -523,7 +545,12 @@ void ExamTerminal::fitQuestionText()
 
 void ExamTerminal::readAloud()
 {
-    if (!Speech::voice().available() || current_ < 1 || current_ > paper().count())
+    if (!Speech::voice().available()) {
+        if (const QString notice = Speech::missingVoiceNotice(); !notice.isEmpty())
+            QTimer::singleShot(0, this, [this, notice] { MessageBox::information(notice, QString(), this); });
+        return;
+    }
+    if (current_ < 1 || current_ > paper().count())
         return;
     const ListEntry &e = paper().item(current_);
     if (e.id != 0)
@@ -740,7 +767,35 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (pressAnswerKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool ExamTerminal::pressAnswerKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Enter is 确认答案 of a multiple-choice question, and nothing else: never a button that has
+    // the focus (交卷 among them).
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (confirmButton_->isVisibleTo(this))
+            confirmButton_->click();
+        return true;
+    }
+    if (key < Qt::Key_A || key > Qt::Key_H)
+        return false;
+    const int index = key - Qt::Key_A;
+    // A and B are √ and × of a true/false question; the letters press their buttons, shown ones only.
+    QPushButton *pressed = trueButton_->isVisibleTo(this) ? (index == 0   ? trueButton_
+                                                             : index == 1 ? falseButton_
+                                                                          : nullptr)
+                                                          : letterButtons_[size_t(index)];
+    if (pressed && pressed->isVisibleTo(this) && pressed->isEnabled())
+        pressed->click();
+    return true;
 }
 
 void ExamTerminal::menuClicked(QPoint globalAt)
@@ -784,6 +839,9 @@ void ExamTerminal::switchClick()
 
 void ExamTerminal::shutdownClick()
 {
+    // Beside 退出 in the menu: a slip must not power the computer off.
+    if (!MessageBox::question(QStringLiteral("确定要关闭计算机吗？"), QString(), this))
+        return;
     // Refused or not available: the exam simply goes on.
     Power::powerOff();
 }

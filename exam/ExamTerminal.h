@@ -74,6 +74,8 @@ private:
     void layoutAnswerButtons(int letters);
     void answer(int code);
     void pressLetter(int index);
+    // A letter or Enter on the keyboard: the answer button it stands for. False for another key.
+    bool pressAnswerKey(int key, Qt::KeyboardModifiers modifiers);
     void recordAnswer(int value, bool armAutoNext);
     void confirmMultiple();
     void updateProgress();

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
@@ -14,6 +15,7 @@ struct CaptureState
     bool on = false;
     QStringList texts;
     MessageBox::Answer next = MessageBox::Yes;
+    int nextChoice = -1; // none set
 };
 CaptureState &state()
 {
@@ -80,6 +82,29 @@ bool MessageBox::question(const QString &text, const QString &caption, QWidget *
     return box.exec() == QMessageBox::Yes;
 }
 
+int MessageBox::choose(const QString &text, const QStringList &buttons, int escape, QWidget *parent)
+{
+    if (state().on) {
+        state().texts << text;
+        const int chosen = state().nextChoice >= 0 && state().nextChoice < buttons.size() ? state().nextChoice : escape;
+        state().nextChoice = -1;
+        return chosen;
+    }
+    QMessageBox box(QMessageBox::Question, captionOr(QString()), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> pressed;
+    for (const QString &caption : buttons)
+        pressed << box.addButton(caption, QMessageBox::ActionRole);
+    if (escape >= 0 && escape < pressed.size()) {
+        box.setEscapeButton(pressed[escape]);
+        box.setDefaultButton(qobject_cast<QPushButton *>(pressed[escape]));
+    }
+    fitCaption(box);
+    box.exec();
+    const int chosen = int(pressed.indexOf(box.clickedButton()));
+    return chosen >= 0 ? chosen : escape;
+}
+
 int MessageBox::widthForTitle(const QWidget &window)
 {
     // Title bars often use a larger or bold font than the window's own.
@@ -91,6 +116,7 @@ void MessageBox::startCapture()
     state().on = true;
     state().texts.clear();
     state().next = Yes;
+    state().nextChoice = -1;
 }
 
 void MessageBox::stopCapture()
@@ -118,6 +144,11 @@ QStringList MessageBox::takeCaptured()
 void MessageBox::setNextAnswer(Answer answer)
 {
     state().next = answer;
+}
+
+void MessageBox::setNextChoice(int button)
+{
+    state().nextChoice = button;
 }
 
 void MessageBox::show(const Failures &failures, QWidget *parent)

@@ -13,10 +13,13 @@ const QString File = QStringLiteral("mingtudata/options.ini");
 const QString OfficialKey = QStringLiteral("exam/officialRules");
 const QString ExamDateKey = QStringLiteral("exam/date");
 const QString TargetKey = QStringLiteral("exam/targetRecall");
+const QString SkinKey = QStringLiteral("display/skin");
+const QString PlaceGroup = QStringLiteral("sequential/");
 // Choices the file refused, so the program still follows them while it runs.
 std::optional<bool> unsaved;
 std::optional<QDate> unsavedDate;
 std::optional<int> unsavedTarget;
+std::optional<QString> unsavedSkin;
 
 // QSettings replaces the file through a temporary one, so a crash keeps the old file.
 bool store(const QString &key, const QVariant &value)
@@ -81,6 +84,40 @@ bool setTargetRecall(int percent)
     const bool saved = store(TargetKey, kept);
     unsavedTarget = saved ? std::nullopt : std::optional<int>(kept);
     return saved;
+}
+
+QString skin()
+{
+    if (unsavedSkin)
+        return *unsavedSkin;
+    return stored(SkinKey).toString();
+}
+
+bool setSkin(const QString &name)
+{
+    const bool saved = store(SkinKey, name.isEmpty() ? QVariant() : QVariant(name));
+    unsavedSkin = saved ? std::nullopt : std::optional<QString>(name);
+    return saved;
+}
+
+namespace {
+// A bank's name as one key: "/" would open a group, and the file keeps keys in Latin-1.
+QString placeKey(const QString &bank)
+{
+    return PlaceGroup + QString::fromLatin1(bank.toUtf8().toPercentEncoding());
+}
+} // namespace
+
+int sequentialPlace(const QString &bank)
+{
+    bool ok = false;
+    const int id = stored(placeKey(bank)).toInt(&ok);
+    return ok && id > 0 ? id : 0;
+}
+
+bool setSequentialPlace(const QString &bank, int id)
+{
+    return store(placeKey(bank), id > 0 ? QVariant(id) : QVariant());
 }
 
 } // namespace LearnerOptions

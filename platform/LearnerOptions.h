@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace LearnerOptions {
 
@@ -21,5 +22,16 @@ constexpr int MinTargetRecall = 85, MaxTargetRecall = 95, DefaultTargetRecall = 
 int targetRecall();
 // Kept within the bounds; false when the file cannot be written, as above.
 bool setTargetRecall(int percent);
+
+// 皮肤: the name of the skin chosen in 设置 (a file "皮肤_<name>.ini" beside "皮肤.ini"); empty
+// for the default.
+QString skin();
+// An empty name goes back to the default. False when the file cannot be written, as above.
+bool setSkin(const QString &name);
+
+// 顺序练习: the ID of the question the learner last saw in the bank named bank; 0 when none.
+int sequentialPlace(const QString &bank);
+// False when the file cannot be written (the place is then not kept).
+bool setSequentialPlace(const QString &bank, int id);
 
 } // namespace LearnerOptions

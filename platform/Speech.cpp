@@ -19,6 +19,8 @@ QPointer<Voice> &current()
     return v;
 }
 
+bool missingTold = false;
+
 } // namespace
 
 namespace Speech {
@@ -33,6 +35,15 @@ Voice &voice()
 void setVoice(Voice *v)
 {
     current() = v;
+    missingTold = false;
+}
+
+QString missingVoiceNotice()
+{
+    if (voice().available() || missingTold)
+        return QString();
+    missingTold = true;
+    return QStringLiteral("无法朗读：未找到语音服务");
 }
 
 } // namespace Speech

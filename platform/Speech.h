@@ -24,7 +24,11 @@ namespace Speech {
 
 // The voice in use: a silent, unavailable one until the program or a test sets another.
 Voice &voice();
-// Not owned; null puts the silent voice back.
+// Not owned; null puts the silent voice back. The missing voice may be told again.
 void setVoice(Voice *voice);
+
+// A reading asked for while no voice speaks: the text to show, the first time only (a learner
+// told once need not be told at every question); empty afterwards and while a voice speaks.
+QString missingVoiceNotice();
 
 } // namespace Speech

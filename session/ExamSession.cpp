@@ -55,6 +55,7 @@ void ExamSession::resume(Paper paper, const ExamSnapshot &saved, int seconds)
             ++wrong_;
     }
     current_ = std::clamp(saved.current, 1, std::max(1, paper_.count()));
+    autoNext_ = saved.autoNext;
     // Only the time the exam ran counts; the time the program was not running does not.
     startedAt_ = ExamClock::now() - saved.secondsUsed;
     running_ = paper_.count() > 0;
@@ -143,6 +144,11 @@ bool ExamSession::tick()
     return secondsLeft() > 0;
 }
 
+bool ExamSession::timeUp() const
+{
+    return running_ && (kind_ == Kind::FullScreen || official_) && secondsLeft() <= 0;
+}
+
 ExamSnapshot ExamSession::snapshot() const
 {
     ExamSnapshot s;
@@ -153,6 +159,7 @@ ExamSnapshot ExamSession::snapshot() const
     s.current = std::clamp(current_, 1, std::max(1, paper_.count()));
     s.secondsUsed = std::max(0, secondsUsed());
     s.official = official_;
+    s.autoNext = autoNext_;
     s.savedAt = ExamClock::wallNow();
     return s;
 }

@@ -33,7 +33,8 @@ public:
     // clock starts now. An empty paper is no exam: nothing runs and nothing is saved.
     void start(Paper paper, bool official, int seconds);
     // The saved exam on paper (its questions as the bank holds them now): its answers, its
-    // position, its rules and the time it had used. Saved by the caller, once it shows.
+    // position, its rules, its 自动进入下一题 and the time it had used. Saved by the caller, once
+    // it shows.
     void resume(Paper paper, const ExamSnapshot &saved, int seconds);
 
     // The saved exam of this kind a start may offer to continue. One that can no longer be
@@ -50,6 +51,9 @@ public:
     bool failedEarly() const { return failedEarly_; }
     int current() const { return current_; }
     void setCurrent(int n) { current_ = n; }
+    // 自动进入下一题 as the candidate has it: saved with the exam, given back by a resume.
+    bool autoNext() const { return autoNext_; }
+    void setAutoNext(bool on) { autoNext_ = on; }
 
     // An answer given to question i is final under the official rules, and nothing is
     // answered once the exam is over.
@@ -71,6 +75,9 @@ public:
     // Once a second: saved when the last save is SaveEvery seconds old. True while time is left.
     bool tick();
     static constexpr qint64 SaveEvery = 10; // seconds of exam time a crash may lose at most
+    // The time is over and the exam must be handed in: the terminal's always, the mock exam's
+    // under the official rules; without them the mock exam runs on into negative time.
+    bool timeUp() const;
 
     struct HandedIn
     {
@@ -101,6 +108,7 @@ private:
     bool running_ = false;
     bool failedEarly_ = false;
     bool saving_ = true;
+    bool autoNext_ = true;
     int wrong_ = 0;
     int current_ = 1;
     int limit_ = 0;

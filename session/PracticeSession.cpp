@@ -38,10 +38,8 @@ PracticeSession::Answered PracticeSession::answer(int i, int value, bool autoNex
     e->given = value;
     if (!a.first)
         return a; // a changed answer: no judgement, no record, no tally, no move
-    ++answered_;
     a.right = value == e->rightAnswer;
-    if (a.right)
-        ++right_;
+    tally(a.right);
     e->firstRight = a.right;
     judge(*e, a.right);
     if (autoNext && a.right) {
@@ -55,12 +53,14 @@ PracticeSession::Answered PracticeSession::confirmMultiple(int i, int ticked, bo
 {
     Answered a;
     ListEntry *e = paper_.find(i);
-    if (!e || paper_.isEmpty())
-        return a;
+    if (!e || paper_.isEmpty() || ticked == 0)
+        return a; // nothing ticked: the question stays unanswered
     a.accepted = true;
-    a.first = !e->recorded;
+    a.first = e->given == 0;
     e->given = ticked;
     a.right = ticked == e->rightAnswer;
+    if (a.first)
+        tally(a.right);
     judge(*e, a.right);
     if (autoNext) {
         a.moveNext = true;
@@ -74,10 +74,19 @@ bool PracticeSession::tickOption(int i, int index, int ticked)
     ListEntry *e = paper_.find(i);
     if (!e || paper_.isEmpty() || (e->rightAnswer & Answer::optionBit(index)))
         return false; // a right option: the learner may tick more
+    if (e->given == 0)
+        tally(false);
     e->firstRight = false;
     e->given = ticked;
     judge(*e, false);
     return true;
+}
+
+void PracticeSession::tally(bool right)
+{
+    ++answered_;
+    if (right)
+        ++right_;
 }
 
 PracticeSession::Next PracticeSession::next(int i)

@@ -37,11 +37,12 @@ public:
     // 自动进入下一题 a right one arms the move to the next question. A changed answer is taken,
     // and judged no more.
     Answered answer(int i, int value, bool autoNext);
-    // 完成 of a multiple-choice question: the ticked options are its answer, recorded the first
-    // time (the tally is not told); with 自动进入下一题 the move is armed.
+    // 完成 of a multiple-choice question: the ticked options are its answer, recorded and tallied
+    // the first time; with 自动进入下一题 the move is armed. Nothing ticked answers nothing.
     Answered confirmMultiple(int i, int ticked, bool autoNext);
     // A box ticked on question i: a wrong option ends the question as answered wrong, with the
-    // ticked options as its answer (true then); a right one lets the learner tick more.
+    // ticked options as its answer (true then), tallied the first time; a right one lets the
+    // learner tick more.
     bool tickOption(int i, int index, int ticked);
 
     // The move to the next question from i.
@@ -67,6 +68,7 @@ public:
 
 private:
     void judge(ListEntry &e, bool right);
+    void tally(bool right);
     AnswerRecorder *recorder_;
     Paper paper_;
     ProgressStore::Mode mode_ = ProgressStore::Mode::Practice;

@@ -25,9 +25,12 @@ QLabel *label(QWidget *parent, const char *name, QPoint at, int width, const QCo
 {
     auto *l = named(new QLabel(text, parent), name, QRect(at, QSize(width, 20)));
     l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
+    // Black is the skin's text colour, which a dark skin makes light.
+    if (color != QColor(Qt::black)) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+    }
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }

@@ -57,14 +57,23 @@ int GridPainter::cellAt(const QPoint &p)
     return p.x() / CellWidth + (p.y() / CellHeight) * PerRow + 1;
 }
 
+void GridPainter::setPlainColours(const QColor &face, const QColor &ink)
+{
+    if (face == face_ && ink == ink_)
+        return;
+    face_ = face;
+    ink_ = ink;
+    invalidate();
+}
+
 GridPainter::Look GridPainter::blankLook() const
 {
-    return Look{Face.rgb(), 0, 0};
+    return Look{face_.rgb(), 0, 0};
 }
 
 GridPainter::Look GridPainter::listLook(int n, How how, int count, const MarkOf &markOf) const
 {
-    Look l{Face.rgb(), 0, Black.rgb()};
+    Look l{face_.rgb(), 0, ink_.rgb()};
     if (n == current_)
         l.fill = BlueFill.rgb();
     if (n <= count && markOf) {
@@ -114,8 +123,8 @@ void GridPainter::paint(QPainter &p, int n, const Look &look)
         p.fillRect(frame.left(), frame.top(), 1, frame.height(), c);
         p.fillRect(frame.right(), frame.top(), 1, frame.height(), c);
     }
-    p.fillRect(cell.left(), cell.top(), CellWidth, 1, Black);
-    p.fillRect(cell.left(), cell.top(), 1, CellHeight, Black);
+    p.fillRect(cell.left(), cell.top(), CellWidth, 1, ink_);
+    p.fillRect(cell.left(), cell.top(), 1, CellHeight, ink_);
     if (look.number) {
         const int digits = int(QString::number(n).size());
         p.setFont(numberFont(digits));

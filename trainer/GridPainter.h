@@ -44,6 +44,9 @@ public:
     void render(QPainter &p, const QRect &area);
     // Forgets what is painted, so the next full redraw paints every cell again.
     void invalidate();
+    // The face of a plain cell and the ink of its number and lines (Face and Black unless a
+    // skin gives its own); takes effect at the next full redraw.
+    void setPlainColours(const QColor &face, const QColor &ink);
 
     // The whole grid as a picture (for checks; the view paints only what it shows).
     const QImage &image();
@@ -67,6 +70,8 @@ private:
     const QStaticText &numberText(int n);
     const QFont &numberFont(int digits);
 
+    QColor face_ = Face;
+    QColor ink_ = Black;
     std::vector<Look> painted_; // index = cell number; what the grid shows (blank past the end)
     std::vector<QStaticText> numbers_;
     QFont fonts_[7]; // by digit count, shrunk to fit a cell

@@ -58,6 +58,22 @@ void HistoryDialog::open()
     exec();
 }
 
+namespace {
+
+// The bank a paper came from as the settings name it; sys.dat keeps the stock banks' codes.
+QString bankTypeText(const QString &tag)
+{
+    if (tag == QLatin1String("TKxiaoche"))
+        return QStringLiteral("小车类");
+    if (tag == QLatin1String("TKkeche"))
+        return QStringLiteral("客车类");
+    if (tag == QLatin1String("TKhuoche"))
+        return QStringLiteral("货车类");
+    return tag; // an extra bank: its file
+}
+
+} // namespace
+
 void HistoryDialog::fillList()
 {
     selected_ = 0;
@@ -73,7 +89,7 @@ void HistoryDialog::fillList()
             QString::number(k),
             paper.timeText(),
             QString::number(paper.score()),
-            paper.bankTag(),
+            bankTypeText(paper.bankTag()),
         });
     }
     paperList->addTopLevelItems(rows);

@@ -43,7 +43,7 @@ void ImageControl::paintEvent(QPaintEvent *)
         p.drawPixmap(0, 0, picture_);
         return;
     }
-    QSize s = picture_.size();
+    QSize s = picture_.deviceIndependentSize().toSize();
     if (s.width() > width() || s.height() > height())
         s.scale(size(), Qt::KeepAspectRatio);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <algorithm>
+
 LearningController::LearningController(QuestionBank &bank, ProgressStore *store, TopBar *bar, PracticePage *page,
                                        Window window, QObject *parent)
     : QObject(parent)
@@ -121,6 +123,11 @@ void LearningController::refresh()
         browserFavouriteButton_->setEnabled(id != 0);
     }
     const auto state = window_.reviewing() && id != 0 ? store_->reviewState(name, id) : std::nullopt;
+    // The letters tick the boxes of a multiple-choice question, and Enter confirms them.
+    const QString answering =
+        page_->multipleShown()
+            ? QStringLiteral("A–%1 勾选　Enter 完成").arg(QChar(u'A' + std::max(1, page_->optionsShown()) - 1))
+            : QStringLiteral("A–D 答题");
     page_->showLearning(starred, id != 0, state && !state->mastered,
-                        QStringLiteral("键盘：A–D 答题　↑↓ 换题　S 收藏") + window_.keyHint());
+                        QStringLiteral("键盘：") + answering + QStringLiteral("　↑↓ 换题　S 收藏") + window_.keyHint());
 }

@@ -1,6 +1,8 @@
 // Drawing the learning tiles: the skin tile's card, stroke and caption at a third of its height.
 #include "trainer/LearningTiles.h"
 
+#include "gui/SkinPicture.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -70,9 +72,12 @@ void drawCount(QPainter &p, QPointF centre, int badge)
 
 } // namespace
 
-QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State state, int badge)
+QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State state, int badge, const Colours &colours)
 {
-    QPixmap pm(Width, Height);
+    // Drawn at the screen's pixel ratio, so the tile stays sharp at a scale of 1.5 or 2.
+    const qreal ratio = SkinPicture::screenRatio();
+    QPixmap pm(QSize(Width, Height) * ratio);
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -82,15 +87,15 @@ QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State st
     shape.addRoundedRect(card, 8, 8);
     p.fillPath(shape.translated(0, 1.5), QColor(28, 42, 58, state == State::Normal ? 40 : 52));
     QLinearGradient face(card.topLeft(), card.bottomLeft());
-    face.setColorAt(0, Qt::white);
-    face.setColorAt(1, QColor(0xee, 0xf2, 0xf7));
+    face.setColorAt(0, colours.faceTop);
+    face.setColorAt(1, colours.faceBottom);
     p.fillPath(shape, face);
     if (state != State::Normal) {
         QColor wash = accent;
         wash.setAlphaF(state == State::Hover ? 0.13 : 0.2);
         p.fillPath(shape, wash);
     }
-    p.setPen(QPen(state == State::Normal ? QColor(0xd2, 0xda, 0xe5) : accent, state == State::Normal ? 1 : 1.6));
+    p.setPen(QPen(state == State::Normal ? colours.stroke : accent, state == State::Normal ? 1 : 1.6));
     p.drawPath(shape);
 
     if (badge > 0) {
@@ -108,7 +113,7 @@ QPixmap tile(const QString &caption, Glyph glyph, const QColor &accent, State st
     font.setPixelSize(11);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(state == State::Normal ? QColor(0x36, 0x42, 0x4f) : QColor(0x1f, 0x2a, 0x36));
+    p.setPen(state == State::Normal ? colours.caption : colours.captionHover);
     const qreal captionLeft = badge > 0 ? 24 : 22; // a count is wider than a glyph
     p.drawText(QRectF(captionLeft, card.top(), Width - captionLeft - 1, card.height()),
                Qt::AlignVCenter | Qt::AlignLeft, caption);
@@ -125,7 +130,7 @@ QPixmap withBadge(const QPixmap &picture, int badge)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = countWidth(badge);
-    drawCount(p, QPointF(pm.width() - w / 2 - 1, 6.5), badge);
+    drawCount(p, QPointF(pm.deviceIndependentSize().width() - w / 2 - 1, 6.5), badge);
     return pm;
 }
 

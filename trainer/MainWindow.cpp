@@ -5,12 +5,15 @@
 #include "core/BackgroundWork.h"
 #include "core/BankOverview.h"
 #include "gui/MessageBox.h"
+#include "gui/ScreenFit.h"
+#include "gui/SkinLook.h"
 #include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/Controls.h"
 #include "trainer/ErrorCollectionPanel.h"
 #include "trainer/HistoryDialog.h"
 #include "trainer/KeyDispatch.h"
+#include "platform/LearnerOptions.h"
 #include "trainer/KeyPreview.h"
 #include "trainer/LearningController.h"
 #include "trainer/PanelStack.h"
@@ -62,9 +65,14 @@ MainWindow::MainWindow(QWidget *parent)
     backgrounds_.decodeAhead(2);
 
     setObjectName(QStringLiteral("mainWindow"));
-    setFixedSize(960, 594);
+    // The design's size, and no smaller; a larger window (maximised, a tiling manager's tile)
+    // keeps the design in its middle.
+    setMinimumSize(ScreenFit::Design);
+    resize(ScreenFit::Design);
     QFont f = font();
     f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    // The design's size even in a skin of large text: its controls are placed for it. That skin
+    // enlarges the question page instead, and the dialogs and messages.
     f.setPixelSize(12);
     setFont(f);
     buildWidgets();
@@ -154,7 +162,7 @@ void MainWindow::buildWidgets()
 
 void MainWindow::connectWidgets()
 {
-    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::startSequentialPractice);
+    connect(topBar_, &TopBar::sequentialClicked, this, &MainWindow::continueSequentialPractice);
     connect(topBar_, &TopBar::initialClicked, this, &MainWindow::startInitialPractice);
     connect(topBar_, &TopBar::difficultClicked, this, &MainWindow::startDifficultPractice);
     connect(topBar_, &TopBar::mockExamClicked, this, &MainWindow::startMockExam);
@@ -164,12 +172,20 @@ void MainWindow::connectWidgets()
     connect(topBar_, &TopBar::settingsClicked, this, &MainWindow::openSettings);
     connect(topBar_, &TopBar::aboutClicked, this, &MainWindow::showAbout);
     connect(topBar_, &TopBar::closeClicked, this, &MainWindow::close);
+    connect(topBar_, &TopBar::minimiseClicked, this, &MainWindow::showMinimized);
+    connect(topBar_, &TopBar::barDoubleClicked, this, &MainWindow::toggleMaximised);
     connect(topBar_, &TopBar::topicClicked, this, &MainWindow::showTopicPractice);
     connect(topBar_, &TopBar::reviewClicked, this, &MainWindow::startReview);
     connect(topBar_, &TopBar::statsClicked, this, &MainWindow::showStats);
 
     connect(page_, &PracticePage::restartClicked, this, &MainWindow::restartMode);
     connect(page_, &PracticePage::handInClicked, this, &MainWindow::handIn);
+    connect(page_, &PracticePage::autoNextToggled, this, [this](bool on) {
+        if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+            return;
+        mock_->setAutoNext(on);
+        mock_->save(); // a resume gives the box back as the learner left it
+    });
     connect(page_, &PracticePage::bankLinkClicked, this, &MainWindow::openBankLink);
     connect(page_, &PracticePage::pageLoaded, this, &MainWindow::questionPageLoaded);
     connect(resultsPanel_, &ResultsPanel::retryWrongRequested, this, &MainWindow::retryWrong);
@@ -231,6 +247,10 @@ void MainWindow::openStores()
     shell.gridHeld = [this] { return commandLineExamTimer_->isActive(); };
     answers_ = new PracticeController(page_, bank_, *practice_, learning_, reading_, shell, this);
     connect(answers_, &PracticeController::listDone, this, &MainWindow::restartMode);
+    connect(answers_, &PracticeController::questionShown, this, [this](int, int id) {
+        if (lastMode_ == Mode::Sequential && bank_.connected)
+            LearnerOptions::setSequentialPlace(ProgressStore::bankName(bank_.path()), id);
+    });
     connect(answers_, &PracticeController::examEndedEarly, this, &MainWindow::handIn);
 }
 
@@ -240,6 +260,16 @@ void MainWindow::finishStart()
     lastMode_ = Mode::None;
     titleLabel_->setText(QStringLiteral("青岚——明途学驾"));
     setWindowTitle(titleLabel_->text());
+    shapeWindow();
+}
+
+void MainWindow::shapeWindow()
+{
+    // Rounded corners at the window's own size; a maximised window fills its area to the corners.
+    if (isMaximized() || isFullScreen()) {
+        clearMask();
+        return;
+    }
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7.5, 7.5);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
@@ -351,7 +381,7 @@ void MainWindow::openSettings()
 {
     settings_->runDialog(this);
     reloadBankBadge();
-    restartMode(); // whether the dialog was confirmed or cancelled
+    restartIfListChanged();
 }
 
 void MainWindow::applySettings(int kind)
@@ -412,6 +442,10 @@ void MainWindow::showAbout()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayLeaveMockExam()) {
+        event->ignore();
+        return;
+    }
     mock_->discard(); // a deliberate quit leaves nothing to resume
     bank_.close();
     event->accept();
@@ -433,24 +467,91 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
     drag_->follow(event);
 }
 
+bool MainWindow::event(QEvent *event)
+{
+    // A skin picked in 设置 sets the application's palette; the window's pictures follow it.
+    if (event->type() == SkinLook::skinChangeEvent())
+        showSkin();
+    return QWidget::event(event);
+}
+
+void MainWindow::showSkin()
+{
+    skin_->reload();
+    backgrounds_.reload();
+    topBar_->showSkin();
+    page_->showSkin();
+    update();
+}
+
+void MainWindow::toggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *)
+{
+    shapeWindow();
+    const QPoint offset(std::max(0, (width() - ScreenFit::Design.width()) / 2),
+                        std::max(0, (height() - ScreenFit::Design.height()) / 2));
+    const QPoint by = offset - designOffset_;
+    if (by.isNull())
+        return;
+    designOffset_ = offset;
+    // Every part is placed in the design's coordinates; the parts move with it as one.
+    for (QObject *child : children()) {
+        auto *part = qobject_cast<QWidget *>(child);
+        if (part && !part->isWindow())
+            part->move(part->pos() + by);
+    }
+}
+
 void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (backgrounds_.current().isNull())
+    const QPixmap &background = backgrounds_.current();
+    if (background.isNull()) {
         p.fillRect(rect(), GridPainter::Face);
-    else
-        p.drawTiledPixmap(rect(), backgrounds_.current());
+    } else if (size() == ScreenFit::Design) {
+        p.drawPixmap(rect(), background);
+    } else {
+        // Around the design in a larger window: the colour of the background's body, so the
+        // design shows whole, as at its own size, in the middle.
+        if (background.cacheKey() != surroundOf_) {
+            surroundOf_ = background.cacheKey();
+            const QRect pixel(background.width() / 2, background.height() * 2 / 3, 1, 1);
+            surround_ = background.copy(pixel).toImage().pixelColor(0, 0);
+        }
+        p.fillRect(rect(), surround_);
+        p.drawPixmap(QRect(designOffset_, ScreenFit::Design), background);
+    }
 }
 
 void MainWindow::keyReleased(int vk)
 {
-    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), page_->trueFalseShown());
+    using Panel = KeyDispatch::Panel;
+    const Panel panel = page_->multipleShown()    ? Panel::Multiple
+                        : page_->trueFalseShown() ? Panel::TrueFalse
+                                                  : Panel::Choice;
+    const KeyDispatch::Action a = KeyDispatch::forKey(vk, settings_->record(), panel);
     if (a.command == KeyDispatch::Command::None && vk == LearningController::FavouriteKey)
         learning_->toggleFavourite();
     if (a.command == KeyDispatch::Command::None && vk == ReadAloudController::Key)
         reading_->read();
     switch (a.command) {
     case KeyDispatch::Command::Answer: answers_->answer(a.value); break;
+    // The boxes and 完成 belong to the practice page on show.
+    case KeyDispatch::Command::Tick:
+        if (!page_->isHidden())
+            page_->pressOption(a.value);
+        break;
+    case KeyDispatch::Command::Confirm:
+        if (!page_->isHidden())
+            answers_->confirmMultiChoice();
+        break;
     // The arrows move the practice list only while it shows; over the bank browser or the
     // error collection they belong to that panel's list.
     case KeyDispatch::Command::Previous:

@@ -12,7 +12,9 @@
 #include "trainer/ModeBackgrounds.h"
 #include "trainer/PracticeController.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QWidget>
 
 #include <future>
@@ -90,10 +92,14 @@ public:
 
     // The learner's commands: the top bar's tiles and the practice page's buttons and keys.
     void startSequentialPractice();
+    // 顺序练习 from its tile: offers to go on where the learner stopped in this bank.
+    void continueSequentialPractice();
     void startInitialPractice();
     void startDifficultPractice();
     void startMockExam();
     void restartMode(); // 重新出题
+    // After the settings: the list starts again only when what it was drawn from changed.
+    void restartIfListChanged();
     void showErrorCollection();
     void showBankBrowser();
     void showTopicPractice();
@@ -119,8 +125,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void showSkin();        // the skin chosen now, on every picture and the question page
+    void toggleMaximised(); // a double click on the top bar
+    void shapeWindow();
     // MainWindow.cpp: the shell.
     void buildWidgets();
     void connectWidgets();
@@ -150,9 +161,26 @@ private:
     void startPracticeMode(Mode mode, int listKind, int size, const QString &title, int background);
     void startIdList(Mode mode, const QList<int> &ids, const QString &title);
     void leaveExam(); // a panel instead of the mock exam: its clock and controls go
+    // Before a tile or the close button takes the page from a running mock exam: asks whether to
+    // hand it in (the score shows; false), go on with it (false) or give it up (true).
+    bool mayLeaveMockExam();
     void showStats();
     void questionPageLoaded();
     void commandLineExamDue();
+    // What a mode's list is drawn from: the bank and the settings that size it.
+    struct ListShape
+    {
+        QString bank;
+        int rows = 0;
+        int size = 0;
+        bool official = false;
+        bool operator==(const ListShape &o) const
+        {
+            return bank == o.bank && rows == o.rows && size == o.size && official == o.official;
+        }
+    };
+    ListShape listShape(Mode mode) const;
+    void noteListShape() { startedShape_ = listShape(lastMode_); }
 
     // MainWindowMockExam.cpp: the mock exam's paper, its saved state and its hand-in.
     void drawMockPaper();
@@ -180,6 +208,7 @@ private:
 
     int bankTotal_ = 0;
     Mode lastMode_ = Mode::None;
+    ListShape startedShape_; // of the list in use, when it started
     const ExamSnapshot *resuming_ = nullptr;
     std::vector<int> learningIds_; // the list of topic practice or review, for 重新出题
     QString learningTitle_;
@@ -196,6 +225,9 @@ private:
     TopicPracticePanel *topicPanel_ = nullptr;
     StatsPanel *statsPanel_ = nullptr;
     WindowDrag *drag_ = nullptr;
+    QPoint designOffset_; // where the design sits in a larger window
+    QColor surround_;     // the colour around it, from the background
+    qint64 surroundOf_ = 0;
     ReadAloudController *reading_ = nullptr;
     LearningController *learning_ = nullptr;
     PracticeController *answers_ = nullptr;

@@ -24,9 +24,11 @@
 void MainWindow::drawMockPaper()
 {
     if (resuming_) {
-        // The saved paper, its answers (already counted in the bank) and its time.
+        // The saved paper, its answers (already counted in the bank), its time and its box.
         mock_->resume(Paper::ofIds(bank_, resuming_->ids), *resuming_, settings_->record().examSeconds());
+        page_->setAutoNext(mock_->autoNext());
     } else {
+        mock_->setAutoNext(page_->autoNext());
         const bool official = LearnerOptions::officialRules();
         // The official mix is drawn from the kept summary: no read of the whole bank at each start.
         mock_->start(official ? Paper::ofIds(bank_, OfficialPaper::draw(overview_->candidates(),
@@ -74,6 +76,8 @@ void MainWindow::examClockTick()
     page_->setCountdown(MockExamTexts::countdown(mock_->secondsLeft()));
     mock_->setCurrent(answers_->current());
     mock_->tick();
+    if (mock_->timeUp())
+        handIn();
 }
 
 void MainWindow::handIn()
@@ -87,6 +91,18 @@ void MainWindow::handIn()
     showScore(h.score, h.failedEarly);
     // Told after the score shows, as always.
     MessageBox::show(h.after);
+}
+
+bool MainWindow::mayLeaveMockExam()
+{
+    if (answers_->answering() != AnswerMode::MockExam || !mock_->running())
+        return true;
+    const QStringList buttons{QStringLiteral("交卷"), QStringLiteral("继续考试"), QStringLiteral("放弃")};
+    switch (MessageBox::choose(QStringLiteral("正在考试，是否交卷？"), buttons, 1, this)) {
+    case 0: handIn(); return false; // the score shows; the learner goes on from there
+    case 2: mock_->discard(); return true;
+    default: return false;
+    }
 }
 
 void MainWindow::showScore(int score, bool failedEarly)
@@ -114,6 +130,7 @@ void MainWindow::retryWrong()
     page_->setAutoNext(true);
     answers_->setCurrent(1);
     lastMode_ = Mode::Initial;
+    noteListShape();
     answers_->drawGrid(0, GridPainter::Full);
     showQuestion(answers_->current());
     showModeBackground(2); // the look of 初步练习, as the title says

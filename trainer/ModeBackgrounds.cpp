@@ -4,6 +4,7 @@
 #include "core/SkinTable.h"
 #include "gui/MessageBox.h"
 #include "platform/AppConfig.h"
+#include "gui/SkinPicture.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,7 +25,8 @@ void ModeBackgrounds::decodeAhead(int mode)
     if (i < 0 || i > 3 || shownMode_ == mode || decoding_[i].valid())
         return;
     const QString file = QFileInfo(skin_->get(QLatin1String(BackgroundKeys[i]))).absoluteFilePath();
-    decoding_[i] = std::async(std::launch::async, [file] { return QImage(file); });
+    const qreal ratio = SkinPicture::screenRatio();
+    decoding_[i] = std::async(std::launch::async, [file, ratio] { return SkinPicture::read(file, ratio); });
 }
 
 void ModeBackgrounds::reportFailure()
@@ -33,6 +35,19 @@ void ModeBackgrounds::reportFailure()
         return;
     failureReported_ = true;
     MessageBox::information(AppConfig::withSupport(QStringLiteral("加载皮肤出错！,或者请以管理员身份运行；")));
+}
+
+void ModeBackgrounds::reload()
+{
+    const int mode = shownMode_;
+    checked_ = false;
+    failureReported_ = false;
+    for (int i = 0; i < 4; ++i) {
+        usable_[i] = false;
+        decoding_[i] = {};
+    }
+    shownMode_ = 0;
+    show(mode);
 }
 
 void ModeBackgrounds::show(int mode)
@@ -56,7 +71,9 @@ void ModeBackgrounds::show(int mode)
         background_ = QPixmap();
         shownMode_ = 0;
     } else if (shownMode_ != mode) {
-        QImage image = decoding_[i].valid() ? decoding_[i].get() : QImage(skin_->get(QLatin1String(BackgroundKeys[i])));
+        QImage image = decoding_[i].valid() ? decoding_[i].get()
+                                            : SkinPicture::read(skin_->get(QLatin1String(BackgroundKeys[i])),
+                                                                SkinPicture::screenRatio());
         background_ = QPixmap::fromImage(std::move(image));
         shownMode_ = background_.isNull() ? 0 : mode;
         if (background_.isNull()) {

@@ -21,6 +21,8 @@ public:
     // is reported once, and the window shows its plain face instead.
     void show(int mode);
     const QPixmap &current() const { return background_; }
+    // After the skin changed: the mode on show takes the new skin's background.
+    void reload();
 
 private:
     void reportFailure();

@@ -7,7 +7,7 @@ PanelStack::PanelStack(QWidget *window)
     : QStackedWidget(window)
 {
     setObjectName(QStringLiteral("panels"));
-    setGeometry(0, 82, 960, 513);
+    setGeometry(DesignOrigin.x(), DesignOrigin.y(), 960, 513);
 }
 
 void PanelStack::addPanel(QWidget *panel)
@@ -17,7 +17,8 @@ void PanelStack::addPanel(QWidget *panel)
     auto *page = new QWidget(this);
     page->setObjectName(panel->objectName() + QStringLiteral("Page"));
     panel->setParent(page);
-    panel->setGeometry(inWindow.translated(-pos()));
+    // A panel is placed in the window's design; the stack may sit elsewhere in a larger window.
+    panel->setGeometry(inWindow.translated(-DesignOrigin));
     panel->setVisible(shown);
     addWidget(page);
     panel->installEventFilter(this);

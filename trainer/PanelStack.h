@@ -2,6 +2,7 @@
 // brings its page to the front.
 #pragma once
 
+#include <QPoint>
 #include <QStackedWidget>
 
 class PanelStack : public QStackedWidget
@@ -9,6 +10,8 @@ class PanelStack : public QStackedWidget
     Q_OBJECT
 public:
     explicit PanelStack(QWidget *window);
+    // Where the stack sits in the window's design, under the top bar.
+    static constexpr QPoint DesignOrigin{0, 82};
 
     // Puts panel on a page of its own. It keeps its place in the window (its geometry is the
     // window's) and its own shown or hidden state.

@@ -2,6 +2,7 @@
 // practice or the mock exam session, and what the page shows of them.
 #include "trainer/PracticeController.h"
 
+#include "core/Answer.h"
 #include "exam/ExamRules.h"
 #include "gui/MessageBox.h"
 #include "session/ExamSession.h"
@@ -91,6 +92,7 @@ void PracticeController::show(int index)
     page_->showEntry(e, index, paper().count(), answerMode_ == AnswerMode::Practice);
     learning_->refresh();
     reading_->questionShown(index, e);
+    emit questionShown(index, e.id);
 }
 
 void PracticeController::drawGrid(int n, GridPainter::How how)
@@ -113,7 +115,11 @@ void PracticeController::answer(int value)
     if (const ListEntry *e = entry(current_); e && e->given == 0) {
         ListEntry answered = *e;
         answered.given = value;
-        page_->showOnPage(answered, true);
+        try {
+            page_->showOnPage(answered, true);
+        } catch (const BankError &) {
+            // The bank changed under the window: the answer below finds it as before and says so.
+        }
     }
     const PracticeSession::Answered a = practice_.answer(current_, value, page_->autoNext());
     if (a.first) {
@@ -180,13 +186,22 @@ bool PracticeController::nextPending() const
 
 void PracticeController::confirmMultiChoice()
 {
-    if (paper().count() == 0)
+    const ListEntry *e = entryOnShow();
+    if (!e || e->kind != Answer::MultipleChoice)
         return;
     const int v = page_->tickedOptions();
-    if (answerMode_ == AnswerMode::Practice)
-        practice_.confirmMultiple(current_, v, false);
-    else
-        paper().item(current_).given = v; // the mock exam judges it at hand-in
+    if (v == 0)
+        return; // nothing ticked: the question stays unanswered
+    if (answerMode_ == AnswerMode::MockExam) {
+        // Judged at hand-in; counted, saved and final under the official rules as any answer.
+        if (examAnswerLocked())
+            return;
+        examAnswer(v);
+        show(0);
+        return;
+    }
+    if (practice_.confirmMultiple(current_, v, false).first)
+        page_->showTally(practice_.right(), practice_.answered());
     show(0);
     if (page_->autoNext())
         armNextMove();
@@ -196,8 +211,15 @@ void PracticeController::boxTicked(int index)
 {
     if (answerMode_ != AnswerMode::Practice || paper().count() == 0)
         return;
-    if (practice_.tickOption(current_, index, page_->tickedOptions()))
-        show(0);
+    const ListEntry *e = entryOnShow();
+    if (!e)
+        return;
+    const bool first = e->given == 0;
+    if (!practice_.tickOption(current_, index, page_->tickedOptions()))
+        return;
+    if (first)
+        page_->showTally(practice_.right(), practice_.answered());
+    show(0);
 }
 
 void PracticeController::next()

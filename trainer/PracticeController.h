@@ -62,6 +62,7 @@ public:
     void showExamProgress();
 
 signals:
+    void questionShown(int index, int id); // entry index of the list is on the page
     void listDone();       // the last wrong answer of the list was put right: a new list is due
     void examEndedEarly(); // a pass is out of reach: the exam is handed in
 

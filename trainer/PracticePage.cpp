@@ -4,6 +4,7 @@
 #include "core/Answer.h"
 #include "core/BankFolder.h"
 #include "core/QuestionBank.h"
+#include "exam/ExamRules.h"
 #include "gui/MessageBox.h"
 #include "session/Paper.h"
 #include "trainer/ImageControl.h"
@@ -61,9 +62,28 @@ void PracticePage::setBoxes(const ListEntry &e)
     if (e.kind != Answer::MultipleChoice)
         return;
     boxesReady_ = false;
-    for (int i = 0; i < 8; ++i)
+    // Only the question's own options: no E to H on a question of four.
+    const int shown = ExamRules::optionLetters(e);
+    for (int i = 0; i < 8; ++i) {
         optionBoxes_[i]->setChecked(e.given & Answer::optionBit(i));
+        optionBoxes_[i]->setVisible(i < shown);
+    }
     boxesReady_ = true;
+}
+
+int PracticePage::optionsShown() const
+{
+    int shown = 0;
+    while (shown < 8 && !optionBoxes_[shown]->isHidden())
+        ++shown;
+    return shown;
+}
+
+void PracticePage::pressOption(int index)
+{
+    if (!multipleShown() || index < 0 || index >= optionsShown() || !optionBoxes_[index]->isEnabled())
+        return;
+    optionBoxes_[index]->click();
 }
 
 int PracticePage::tickedOptions() const
@@ -131,6 +151,11 @@ void PracticePage::renderQuestion(const QString &text, const QString &picture)
 bool PracticePage::trueFalseShown() const
 {
     return !trueFalsePanel_->isHidden();
+}
+
+bool PracticePage::multipleShown() const
+{
+    return !multiChoicePanel_->isHidden();
 }
 
 bool PracticePage::autoNext() const

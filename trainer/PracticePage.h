@@ -32,6 +32,8 @@ public:
     ~PracticePage() override;
 
     QuestionView *questionView() const { return questionView_; }
+    // The skin's colours and text size on the question page, again after the skin changed.
+    void showSkin();
     QuestionGrid *grid() const { return grid_; }
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
@@ -45,7 +47,11 @@ public:
     // own process; showing e again sends nothing new).
     void showOnPage(const ListEntry &e, bool practice);
     bool trueFalseShown() const; // the keys then mean √ and ×
+    bool multipleShown() const;  // the keys then tick the boxes
     int tickedOptions() const;   // the ticked boxes as an answer's option bits
+    int optionsShown() const;    // the boxes of the question on show: its options A …
+    // A box ticked or unticked by its key, as a click on it does; nothing for a box not shown.
+    void pressOption(int index);
 
     bool autoNext() const; // "自动进入下一题"
     void setAutoNext(bool on);
@@ -72,9 +78,10 @@ public:
     void setReadAloudShown(bool shown);
 
 signals:
-    void answerChosen(int value); // 1 … 4 for A … D, 5 ×, 6 √
-    void optionTicked(int index); // a box ticked (0 = A)
-    void multipleConfirmed();     // 完成
+    void answerChosen(int value);  // 1 … 4 for A … D, 5 ×, 6 √
+    void optionTicked(int index);  // a box ticked (0 = A)
+    void multipleConfirmed();      // 完成
+    void autoNextToggled(bool on); // 自动进入下一题 ticked or unticked, by the learner or the program
     void previousClicked();
     void nextClicked();
     void restartClicked(); // 重新出题
@@ -89,6 +96,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSkinColours(); // the question page's and the grid's
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();

@@ -3,12 +3,14 @@
 #include "trainer/PracticePage.h"
 
 #include "gui/MessageBox.h"
+#include "gui/SkinLook.h"
 #include "gui/TextZoom.h"
 #include "platform/ReadingOptions.h"
 #include "trainer/Controls.h"
 #include "trainer/QuestionGrid.h"
 #include "trainer/QuestionView.h"
 #include "trainer/WelcomePanel.h"
+#include "trainer/WindowSkin.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +30,7 @@ PracticePage::PracticePage(QuestionBank *bank, WindowSkin *skin, QWidget *parent
     buildQuestionArea();
     buildAnswerControls();
     buildSideControls();
+    showSkinColours();
     boxesReady_ = true;
 }
 
@@ -46,7 +49,7 @@ void PracticePage::buildQuestionArea()
     connect(questionView_, &QuestionView::documentComplete, this, [this] {
         emit pageLoaded();
         // A page loaded again starts at its own size: the kept one goes back on.
-        questionView_->setZoomFactor(ReadingOptions::textZoom());
+        questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
     });
     connect(questionView_, &QuestionView::renderFailed, this,
             [] { MessageBox::information(QStringLiteral("ie控件出现错误")); });
@@ -87,6 +90,7 @@ void PracticePage::buildAnswerControls()
     multiChoicePanel_->hide();
 
     autoNextBox_ = check(this, "autoNextBox", QPoint(5, 320), QStringLiteral("自动进入下一题"), true);
+    connect(autoNextBox_, &QCheckBox::toggled, this, &PracticePage::autoNextToggled);
     showAnswerBox_ = check(this, "showAnswerBox", QPoint(123, 321), QStringLiteral("是否显示答案"), true);
     previousButton_ = button(this, "previousButton", QRect(238, 320, 73, 33), QStringLiteral("上一题"));
     nextButton_ = button(this, "nextButton", QRect(317, 320, 73, 33), QStringLiteral("下一题"));
@@ -140,7 +144,8 @@ void PracticePage::buildSideControls()
     favouriteButton_ = smallButton(this, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
     favouriteButton_->setToolTip(QStringLiteral("收藏这道题（S 键）"));
     connect(favouriteButton_, &QPushButton::clicked, this, &PracticePage::favouriteClicked);
-    removeReviewButton_ = smallButton(this, "removeReviewButton", QRect(765, 212, 100, 26),
+    // In 交卷's place, which only the mock exam shows: 本题ID below stays clear.
+    removeReviewButton_ = smallButton(this, "removeReviewButton", QRect(790, 178, 82, 30),
                                       QStringLiteral("移出错题复习"));
     removeReviewButton_->hide();
     connect(removeReviewButton_, &QPushButton::clicked, this, &PracticePage::removeFromReviewClicked);
@@ -155,8 +160,11 @@ void PracticePage::buildSideControls()
     readAloudButton_ = smallButton(this, "readAloudButton", QRect(775, 6, 62, 26), QStringLiteral("朗读 R"));
     readAloudButton_->setToolTip(QStringLiteral("朗读这道题（R 键）"));
     connect(readAloudButton_, &QPushButton::clicked, this, &PracticePage::readAloudClicked);
-    textZoom_ = new TextZoom(questionScroll_, [this](double factor) { questionView_->setZoomFactor(factor); });
-    questionView_->setZoomFactor(ReadingOptions::textZoom());
+    // A skin of large text (高对比度) enlarges the learner's own size.
+    textZoom_ = new TextZoom(questionScroll_, [this](double factor) {
+        questionView_->setZoomFactor(factor * SkinLook::appliedTextScale());
+    });
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 
     // Over the remark, in the countdown's colour: shown only during an exam under official rules.
     mockProgressLabel_ = new QLabel(this);
@@ -173,4 +181,18 @@ void PracticePage::buildSideControls()
 std::array<ImageControl *, 6> PracticePage::answerImages() const
 {
     return {answerA_, answerB_, answerC_, answerD_, answerFalse_, answerTrue_};
+}
+
+void PracticePage::showSkinColours()
+{
+    const SkinTable &skin = skin_->table();
+    questionView_->setPageStyle(SkinLook::pageStyle(skin), SkinLook::colour(skin, "page_background", Qt::white));
+    grid_->setPlainColours(SkinLook::colour(skin, "pal_window", GridPainter::Face),
+                           SkinLook::colour(skin, "pal_text", GridPainter::Black));
+}
+
+void PracticePage::showSkin()
+{
+    showSkinColours();
+    questionView_->setZoomFactor(ReadingOptions::textZoom() * SkinLook::appliedTextScale());
 }

@@ -38,6 +38,13 @@ void QuestionGrid::setList(std::function<int()> count, GridPainter::MarkOf marks
     marks_ = std::move(marks);
 }
 
+void QuestionGrid::setPlainColours(const QColor &face, const QColor &ink)
+{
+    view_->painter().setPlainColours(face, ink);
+    if (count_)
+        draw(0, GridPainter::Full);
+}
+
 void QuestionGrid::draw(int n, GridPainter::How how)
 {
     view_->painter().draw(n, how, count_(), marks_);

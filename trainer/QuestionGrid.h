@@ -24,6 +24,8 @@ public:
     // Many cells at once: drawn first, then shown in one repaint.
     void drawUnshown(int n, GridPainter::How how);
     void showDrawn();
+    // A plain cell's face and ink, from the skin; the grid is drawn again whole.
+    void setPlainColours(const QColor &face, const QColor &ink);
     // Scrolls so that cell n shows.
     void keepInView(int n);
     // Scrolls the row of cell n to the top, less a little.

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
@@ -76,6 +77,34 @@ void QuestionView::loadTemplate(const QString &file)
     loading_ = true;
     untouched_ = false;
     page_->load(url);
+}
+
+void QuestionView::setPageStyle(const QString &css, const QColor &background)
+{
+    page_->setBackgroundColor(background);
+    const QString data = QString::fromUtf8(QJsonDocument(QJsonArray{css}).toJson(QJsonDocument::Compact));
+    const QString script = QStringLiteral("(function (a) {"
+                                          "  var s = document.getElementById('skinStyle');"
+                                          "  if (!s) {"
+                                          "    s = document.createElement('style');"
+                                          "    s.id = 'skinStyle';"
+                                          "    (document.head || document.documentElement).appendChild(s);"
+                                          "  }"
+                                          "  s.textContent = a[0];"
+                                          "})(%1)")
+                               .arg(data);
+    QWebEngineScriptCollection &scripts = page_->scripts();
+    for (const QWebEngineScript &old : scripts.find(QStringLiteral("skinStyle")))
+        scripts.remove(old);
+    QWebEngineScript onLoad;
+    onLoad.setName(QStringLiteral("skinStyle"));
+    onLoad.setInjectionPoint(QWebEngineScript::DocumentReady);
+    onLoad.setWorldId(QWebEngineScript::ApplicationWorld);
+    onLoad.setSourceCode(script);
+    scripts.insert(onLoad);
+    // Colours only: the page keeps its content, so a copy untouched before still is.
+    if (!loading_)
+        page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void QuestionView::runIsolated(const QString &script, const std::function<void(const QVariant &)> &done)

@@ -5,6 +5,7 @@
 #include "gui/PageRequestGuard.h"
 #include "gui/QuestionPage.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -29,6 +30,9 @@ public:
     // The outcome comes as rendered() or renderFailed(). While the template is loading
     // nothing is written: documentComplete will bring the page up to date.
     void render(const QString &html, const QString &picture);
+    // The skin's colours over the template's own (a style sheet added to every page loaded,
+    // the one on show too), and the view's colour while a page loads.
+    void setPageStyle(const QString &css, const QColor &background);
     // Question HTML as the page gets it: markup nested deeper than MaxDepth (a real question
     // nests two or three levels) would hang the page's renderer, so it comes as its text only.
     static constexpr int MaxDepth = 64;

@@ -1,6 +1,7 @@
 // ReadAloudController: which question the voice reads, and when it stops.
 #include "trainer/ReadAloudController.h"
 
+#include "gui/MessageBox.h"
 #include "gui/SpokenText.h"
 #include "platform/ReadingOptions.h"
 #include "platform/Speech.h"
@@ -8,6 +9,7 @@
 #include "trainer/PracticePage.h"
 
 #include <QEvent>
+#include <QTimer>
 
 ReadAloudController::ReadAloudController(PracticePage *page, OnShow onShow)
     : QObject(page)
@@ -32,8 +34,14 @@ QString ReadAloudController::keyHint() const
 
 void ReadAloudController::read()
 {
-    if (page_->isHidden() || !Speech::voice().available())
+    if (page_->isHidden())
         return;
+    if (!Speech::voice().available()) {
+        // Queued: 自动朗读 asks from inside the drawing of a question.
+        if (const QString notice = Speech::missingVoiceNotice(); !notice.isEmpty())
+            QTimer::singleShot(0, page_, [notice] { MessageBox::information(notice); });
+        return;
+    }
     int index = 0;
     const ListEntry *e = onShow_(&index);
     if (!e || e->id == 0)

@@ -20,7 +20,8 @@ public:
 
     ReadAloudController(PracticePage *page, OnShow onShow);
 
-    // The question on show, from its start; nothing while the page is hidden or no voice speaks.
+    // The question on show, from its start; nothing while the page is hidden. Without a voice
+    // the learner is told so, once.
     void read();
     // Told of every entry drawn: a new question stops the reading, or starts it with 自动朗读.
     void questionShown(int index, const ListEntry &e);

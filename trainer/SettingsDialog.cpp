@@ -1,6 +1,8 @@
 // The settings dialog: controls, opening, key capture and confirming.
 #include "trainer/SettingsDialog.h"
 
+#include "core/QuestionBank.h"
+
 #include "trainer/WelcomePanel.h"
 #include "platform/AppConfig.h"
 #include "gui/Desktop.h"
@@ -13,6 +15,8 @@
 #include "gui/BackupsDialog.h"
 #include "gui/VirtualKey.h"
 #include "core/SysRecord.h"
+#include "core/SkinTable.h"
+#include "gui/SkinLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,6 +33,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,7 +65,6 @@ QString SettingsDialog::aboutText()
 {
     return QStringList{
         QStringLiteral("明途学驾13.0"),
-        QStringLiteral("系统：Windows XP、Windows7/8"),
         QStringLiteral("发布日期：2013年7月3日 18:08"),
         QStringLiteral("作者：青岚"),
         contactLine(),
@@ -201,7 +206,7 @@ SettingsDialog::SettingsDialog(SysRecord *sys, std::function<void(int)> applySet
     , applySettings_(std::move(applySettings))
 {
     setObjectName(QStringLiteral("settingsDialog"));
-    setWindowTitle(QStringLiteral("设置 2013年最新题库"));
+    setWindowTitle(QStringLiteral("设置"));
     setFixedSize(708, 527);
     move(110, 115);
     QFont f = font();
@@ -239,9 +244,9 @@ void SettingsDialog::buildControls()
         const char *caption;
         QRect geometry;
     } radios[] = {
-        {&carBankButton, "carBankButton", "小车类：902题 (准驾车型：C1、C2、C3、C4、C5)", QRect(24, 24, 307, 17)},
-        {&truckBankButton, "truckBankButton", "货车类：793题(准驾车型：A2、B2)", QRect(24, 54, 217, 17)},
-        {&busBankButton, "busBankButton", "客车类：782题(准驾车型：A1、A3、B1、N、P)", QRect(24, 87, 303, 17)},
+        {&carBankButton, "carBankButton", "小车类", QRect(24, 24, 307, 17)},
+        {&truckBankButton, "truckBankButton", "货车类", QRect(24, 54, 217, 17)},
+        {&busBankButton, "busBankButton", "客车类", QRect(24, 87, 303, 17)},
         {&extraBankButton, "extraBankButton", "外加题库:", QRect(24, 117, 82, 17)},
     };
     for (const auto &r : radios) {
@@ -295,7 +300,7 @@ void SettingsDialog::buildControls()
     label(this, QStringLiteral("考试题数："), 25, 285);
     label(this, QStringLiteral("(1~100题)"), 157, 285, QStringLiteral("color: #666;"));
     label(this, QStringLiteral("答题后停顿时间:"), 26, 372);
-    label(this, QStringLiteral("(单位是:微秒,1000微秒=1秒)"), 96, 395);
+    label(this, QStringLiteral("(单位是:毫秒,1000毫秒=1秒)"), 96, 395);
     label(this, QStringLiteral("考试时间："), 26, 435);
     label(this, QStringLiteral("(单位:秒)"), 96, 458);
 
@@ -380,6 +385,14 @@ void SettingsDialog::buildControls()
     connect(restoreProgressButton, &QPushButton::clicked, this,
             [this] { BackupsDialog(ProgressStore::defaultPath(), QStringLiteral("学习记录"), {}, this).exec(); });
 
+    // The skins the program folder holds; another takes effect on 确定, in every window.
+    label(this, QStringLiteral("皮肤："), 352, 501);
+    skinCombo = new QComboBox(this);
+    skinCombo->setObjectName(QStringLiteral("skinCombo"));
+    skinCombo->setGeometry(392, 497, 110, 23);
+    skinCombo->addItems(SkinTable::names());
+    skinCombo->setToolTip(QStringLiteral("夜间：暗底亮字；高对比度：白底黑字、粗边框、大字"));
+
     aboutLabel = label(this, tightLines(aboutText()), 269, 181);
     aboutLabel->setObjectName(QStringLiteral("aboutLabel"));
 
@@ -426,8 +439,29 @@ void SettingsDialog::checkKind(int kind)
         byKind[kind]->setChecked(true);
 }
 
+void SettingsDialog::showBankCounts()
+{
+    // The counts of the banks installed now: a bank updated since says its own number.
+    const struct
+    {
+        QRadioButton *button;
+        int bank; // in stockBanks()
+        const char *caption;
+    } banks[] = {
+        {carBankButton, 0, "小车类：%1 (准驾车型：C1、C2、C3、C4、C5)"},
+        {truckBankButton, 2, "货车类：%1(准驾车型：A2、B2)"},
+        {busBankButton, 1, "客车类：%1(准驾车型：A1、A3、B1、N、P)"},
+    };
+    for (const auto &b : banks) {
+        const int count = QuestionBank::questionCount(stockBanks().at(b.bank));
+        b.button->setText(QString::fromUtf8(b.caption)
+                              .arg(count >= 0 ? QStringLiteral("%1题").arg(count) : QStringLiteral("未安装")));
+    }
+}
+
 void SettingsDialog::prepareSettings(int kind)
 {
+    showBankCounts();
     asOpened_ = SysSettings(*sys_);
     checkKind(kind);
     extraBankCombo->setEditText(kind == 4 ? sys_->bankPath() : QString());
@@ -459,6 +493,8 @@ void SettingsDialog::loadControls()
     // Unset, the box offers a month from today, a usual time to prepare.
     examDateEdit->setDate(examDate.isValid() ? examDate : ProgressStore::today().addMonths(1));
     targetRecallSpin->setValue(LearnerOptions::targetRecall());
+    const int skin = skinCombo->findText(LearnerOptions::skin());
+    skinCombo->setCurrentIndex(std::max(0, skin));
 }
 
 std::optional<SysRecord::Key> SettingsDialog::keyOf(QLineEdit *box) const
@@ -594,6 +630,12 @@ void SettingsDialog::okClicked()
     ReadingOptions::setAutoRead(autoReadBox->isChecked());
     LearnerOptions::setExamDate(examDateBox->isChecked() ? examDateEdit->date() : QDate());
     LearnerOptions::setTargetRecall(targetRecallSpin->value());
+    const QString skin = skinCombo->currentIndex() > 0 ? skinCombo->currentText() : QString();
+    const bool newSkin = skin != LearnerOptions::skin();
+    if (newSkin) {
+        LearnerOptions::setSkin(skin);
+        SkinLook::apply();
+    }
     if (applySettings_)
         applySettings_(kind);
     accept();

@@ -31,10 +31,12 @@ public:
     void openSettings(int kind);
     // The filling part of openSettings, without showing.
     void prepareSettings(int kind);
+    // The stock banks' buttons with the question counts of the files installed.
+    void showBankCounts();
 
     // The built-in banks, which the extra-bank list leaves out.
     static const QStringList &stockBanks();
-    // The six lines of the about text.
+    // The lines of the about text.
     static QString aboutText();
 
     QRadioButton *carBankButton = nullptr;
@@ -42,6 +44,7 @@ public:
     QRadioButton *busBankButton = nullptr;
     QRadioButton *extraBankButton = nullptr;
     QComboBox *extraBankCombo = nullptr;
+    QComboBox *skinCombo = nullptr;
     QLineEdit *initialCountEdit = nullptr;
     QLineEdit *difficultCountEdit = nullptr;
     QLineEdit *sensitivityEdit = nullptr;

@@ -24,6 +24,7 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -179,6 +180,7 @@ StatsPanel::StatsPanel(QWidget *parent)
     side->setFixedWidth(250);
 
     accuracyView = chartView(this, "accuracyChart");
+    accuracyView->viewport()->installEventFilter(this);
     examView = chartView(this, "examChart");
     dayView = chartView(this, "dayChart");
     grid->addWidget(side, 0, 0, 2, 1);
@@ -389,13 +391,34 @@ void StatsPanel::fillAccuracy(const std::vector<TopicSummary::Group> &groups)
     if (colours_.bars)
         set->setColor(*colours_.bars);
     applyColours(chart);
-    connect(set, &QBarSet::clicked, this, [this](int index) {
-        const int g = int(shownGroups_.size()) - 1 - index;
-        if (g < 0 || g >= int(shownGroups_.size()))
-            return;
-        const auto &group = shownGroups_[size_t(g)];
-        emit startRequested(QList<int>(group.ids.begin(), group.ids.end()), group.name);
-    });
+}
+
+int StatsPanel::accuracyRowAt(const QPoint &viewPos) const
+{
+    QChart *chart = accuracyView->chart();
+    if (!chart || chart->series().isEmpty() || shownGroups_.empty())
+        return -1;
+    const QPointF at = chart->mapFromScene(accuracyView->mapToScene(viewPos));
+    const QRectF plot = chart->plotArea();
+    // The whole row counts, its label too: a 0 % bar has no width to click, and it is the weakest.
+    if (at.y() < plot.top() || at.y() > plot.bottom() || at.x() > plot.right())
+        return -1;
+    const int row = int(std::lround(chart->mapToValue(at, chart->series().first()).y()));
+    return row >= 0 && row < int(shownGroups_.size()) ? row : -1;
+}
+
+bool StatsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == accuracyView->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = mouse->button() == Qt::LeftButton ? accuracyRowAt(mouse->position().toPoint()) : -1;
+        if (row >= 0) {
+            // Drawn bottom-up: row 0 is the last group.
+            const auto &group = shownGroups_[shownGroups_.size() - 1 - size_t(row)];
+            emit startRequested(QList<int>(group.ids.begin(), group.ids.end()), group.name);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
@@ -419,12 +442,17 @@ void StatsPanel::fillExams(ProgressStore *store, const QString &bankName)
     chart->addSeries(passLine);
     chart->addSeries(scores);
     chart->addSeries(points);
-    QValueAxis *x = valueAxis(0, QStringLiteral("%d"));
+    // Each exam by its number and day, at most about eight of them labelled.
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(0.5, count + 0.5);
-    x->setTitleText(results.isEmpty() ? QStringLiteral("尚无考试记录") : QStringLiteral("第几次考试"));
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(1);
-    x->setTickInterval(std::max(1, count / 8));
+    x->setStartValue(0.5);
+    const int step = std::max(1, count / 8);
+    for (int i = 0; i < results.size(); i += step)
+        x->append(QStringLiteral("%1\n%2").arg(i + 1).arg(
+                      QDateTime::fromSecsSinceEpoch(results[i].time).toString(QStringLiteral("MM-dd"))),
+                  i + 1);
+    x->setTitleText(results.isEmpty() ? QStringLiteral("尚无考试记录") : QStringLiteral("第几次考试（日期）"));
     QValueAxis *y = valueAxis(100, QStringLiteral("%d"));
     addAxis(chart, x, Qt::AlignBottom);
     addAxis(chart, y, Qt::AlignLeft);
@@ -493,7 +521,7 @@ void StatsPanel::exportCsv()
     const QFileInfo info(path);
     const QString summaryPath = info.path() + QLatin1Char('/') + info.completeBaseName()
                                 + QStringLiteral("-每题汇总.csv");
-    const bool ok = StudyRecord::exportAnswerLog(*overview_->store(), name, path)
+    const bool ok = StudyRecord::exportAnswerLog(*overview_->store(), in.outline, name, path)
                     && StudyRecord::exportQuestionSummary(in, StudyRecord::answerHistory(in), summaryPath);
     MessageBox::information(ok ? QStringLiteral("已导出：\n%1\n%2").arg(path, summaryPath)
                                : QStringLiteral("无法写入 %1").arg(path),

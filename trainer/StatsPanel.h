@@ -41,11 +41,17 @@ public:
     // keep their own otherwise. Applies from the next refresh.
     void setSkin(const SkinTable *skin);
 
+    // The accuracy chart's row (0 at the bottom) under a point of its view, bar or not; -1 off the rows.
+    int accuracyRowAt(const QPoint &viewPos) const;
+
 signals:
-    // A click on a bar: practise that chapter's or topic's questions.
+    // A click on a bar's row: practise that chapter's or topic's questions.
     void startRequested(const QList<int> &ids, const QString &title);
     // 开始今日任务: the task's list, as 错题复习 starts it.
     void todayRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPlanControls(const QFont &bigFont);

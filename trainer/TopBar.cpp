@@ -4,7 +4,11 @@
 #include "core/SkinTable.h"
 #include "trainer/ImageControl.h"
 #include "trainer/LearningTiles.h"
+#include "gui/SkinLook.h"
+#include "gui/SkinPicture.h"
 
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVariant>
 
 namespace {
@@ -12,6 +16,34 @@ namespace {
 const QColor TopicAccent(0x2b, 0x9a, 0x5c);
 const QColor ReviewAccent(0xdc, 0x3f, 0x48);
 const QColor StatsAccent(0x2f, 0x6f, 0xd6);
+// Under the close tile, as wide, above the mode's name the background shows in the corner.
+const QRect MinimisePlace(918, 37, 43, 21);
+
+// The minimise tile as the close tile is drawn: a bar on a faint disc, white on blue under the mouse.
+QPixmap minimisePicture(bool hover, const QColor &ink)
+{
+    const qreal ratio = SkinPicture::screenRatio();
+    QPixmap picture(MinimisePlace.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? QColor(0x2f, 0x7d, 0xe1) : QColor(0x1c, 0x2a, 0x3a, 18));
+    p.drawEllipse(QPointF(20.5, 10.5), 9.5, 9.5);
+    p.setPen(QPen(hover ? QColor(Qt::white) : ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16.5, 10.5), QPointF(24.5, 10.5));
+    return picture;
+}
+
+bool loadPicture(const QString &file, QPixmap *out)
+{
+    const QImage image = SkinPicture::read(file, SkinPicture::screenRatio());
+    if (image.isNull())
+        return false;
+    *out = QPixmap::fromImage(image);
+    return true;
+}
 
 struct TilePlace
 {
@@ -67,6 +99,47 @@ TopBar::TopBar(const SkinTable *skin, QWidget *parent)
     connect(topicTile_, &ImageControl::clicked, this, &TopBar::topicClicked);
     connect(reviewTile_, &ImageControl::clicked, this, &TopBar::reviewClicked);
     connect(statsTile_, &ImageControl::clicked, this, &TopBar::statsClicked);
+
+    minimiseTile_ = new ImageControl(this);
+    minimiseTile_->setObjectName(QStringLiteral("minimiseTile"));
+    minimiseTile_->setGeometry(MinimisePlace);
+    minimiseTile_->setFallbackText(QStringLiteral("－"));
+    minimiseTile_->setCursor(Qt::PointingHandCursor);
+    showMinimiseTile(false);
+    connect(minimiseTile_, &ImageControl::mouseMoved, this, [this] { showMinimiseTile(true); });
+    connect(minimiseTile_, &ImageControl::mouseLeft, this, [this] { showMinimiseTile(false); });
+    connect(minimiseTile_, &ImageControl::clicked, this, &TopBar::minimiseClicked);
+}
+
+LearningTiles::Colours TopBar::drawnColours() const
+{
+    const LearningTiles::Colours d;
+    return {SkinLook::colour(*skin_, "tile_face", d.faceTop), SkinLook::colour(*skin_, "tile_faceBottom", d.faceBottom),
+            SkinLook::colour(*skin_, "tile_stroke", d.stroke), SkinLook::colour(*skin_, "tile_caption", d.caption),
+            SkinLook::colour(*skin_, "tile_captionHover", d.captionHover)};
+}
+
+void TopBar::showSkin()
+{
+    for (ImageControl *tile : {topicTile_, reviewTile_, statsTile_})
+        showLearningTile(tile, 0);
+    showMinimiseTile(false);
+}
+
+void TopBar::showMinimiseTile(bool hover)
+{
+    // A skin may bring its own (min.png, min0.png under the mouse); the default draws it.
+    const QString file = skin_->get(QLatin1String(hover ? "min0.png" : "min.png"));
+    QPixmap picture;
+    if (file.isEmpty() || file == QLatin1String("null") || !loadPicture(file, &picture))
+        picture = minimisePicture(hover, SkinLook::colour(*skin_, "close_ink", QColor(0x4a, 0x56, 0x66)));
+    minimiseTile_->setPicture(picture, file);
+}
+
+void TopBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit barDoubleClicked();
 }
 
 ImageControl *TopBar::learningTile(const char *name, int row, const QString &caption)
@@ -101,8 +174,9 @@ void TopBar::showLearningTile(ImageControl *tile, int state)
     const QString file = skin_->get(QLatin1String(look.skinKey) + QLatin1String(suffixes[state]));
     const int due = tile == reviewTile_ ? tile->property("due").toInt() : 0;
     QPixmap picture;
-    if (file == QLatin1String("null") || !picture.load(file))
-        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state), due);
+    if (file == QLatin1String("null") || !loadPicture(file, &picture))
+        picture = LearningTiles::tile(tile->fallbackText(), look.glyph, look.accent, LearningTiles::State(state), due,
+                                      drawnColours());
     else
         picture = LearningTiles::withBadge(picture, due);
     tile->setPicture(picture, file);

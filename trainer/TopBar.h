@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/LearnerPlan.h"
+#include "trainer/LearningTiles.h"
 
 #include <QWidget>
 
@@ -35,6 +36,8 @@ public:
     ImageControl *tile(Tile t) const { return tiles_[t]; }
     // 错题复习's count of questions due today, on its badge and in its tooltip.
     void setReviewDue(const LearnerPlan::ReviewCount &count);
+    // The learning and minimise tiles again, after the skin changed.
+    void showSkin();
 
 signals:
     void sequentialClicked();      // 顺序练习
@@ -50,14 +53,22 @@ signals:
     void topicClicked();           // 专项练习
     void reviewClicked();          // 错题复习
     void statsClicked();           // 学习统计
+    void minimiseClicked();        // the tile under ×
+    void barDoubleClicked();       // on the bar itself, not a tile: maximise or restore
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     ImageControl *learningTile(const char *name, int row, const QString &caption);
     void showLearningTile(ImageControl *tile, int state); // 0 normal, 1 hover, 2 pressed
+    void showMinimiseTile(bool hover);
+    LearningTiles::Colours drawnColours() const;
 
     const SkinTable *skin_;
     std::array<ImageControl *, SkinTileCount> tiles_{};
     ImageControl *topicTile_ = nullptr;
     ImageControl *reviewTile_ = nullptr;
     ImageControl *statsTile_ = nullptr;
+    ImageControl *minimiseTile_ = nullptr;
 };

@@ -131,6 +131,8 @@ void TopicPracticePanel::redraw()
 
 void TopicPracticePanel::startSelected()
 {
+    if (!isVisible())
+        return; // the rest of a double-click, or a key, reaching the list once its topic started
     const QTreeWidgetItem *item = list->currentItem();
     if (!item || !item->data(0, Qt::UserRole).isValid()) {
         MessageBox::information(QStringLiteral("请先选择一个章节或专题。"));

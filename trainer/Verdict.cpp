@@ -39,7 +39,7 @@ View of(const ListEntry &e, bool practice, bool showAnswer)
     v.label = e.explanation.isEmpty() ? QStringLiteral("你打错了！\r\n你的答案:") + given
                                             + QStringLiteral("\r\n正确答案：") + answerText(e.kind, e.rightAnswer)
                                       : e.explanation;
-    if (e.timesWrong > 2) {
+    if (e.timesWrong > 3) { // the text says more than three
         v.warning = QStringLiteral("错误次数超过3次，请你认真想想;\r\n本题全部错误次数%1次,答对次数:%2")
                         .arg(e.timesWrong)
                         .arg(e.timesRight);

@@ -4,6 +4,7 @@
 #include "gui/MessageBox.h"
 #include "gui/Sound.h"
 #include "trainer/ImageControl.h"
+#include "gui/SkinPicture.h"
 #include "trainer/TopBar.h"
 
 namespace {
@@ -42,10 +43,11 @@ WindowSkin::WindowSkin(QObject *parent)
     for (const PictureKeys &k : BarPictureKeys)
         files << table_.get(QLatin1String(k.normal));
     files.removeDuplicates();
-    picturesAhead_ = std::async(std::launch::async, [files] {
+    const qreal ratio = SkinPicture::screenRatio();
+    picturesAhead_ = std::async(std::launch::async, [files, ratio] {
         QHash<QString, QImage> decoded;
         for (const QString &file : files) {
-            QImage image(file);
+            QImage image = SkinPicture::read(file, ratio);
             if (!image.isNull())
                 decoded.insert(file, std::move(image));
         }
@@ -92,6 +94,17 @@ void WindowSkin::bindBarImages(const TopBar &bar)
     }
 }
 
+void WindowSkin::reload()
+{
+    table_ = SkinTable();
+    table_.load();
+    if (picturesAhead_.valid())
+        picturesAhead_.wait();
+    picturesAhead_ = {};
+    pictures_.clear();
+    showDesignPictures();
+}
+
 void WindowSkin::showDesignPictures()
 {
     for (const auto *set : {&barImages_, &answerImages_}) {
@@ -116,9 +129,10 @@ bool WindowSkin::readPicture(const QString &file, QPixmap *out)
         *out = *it;
         return true;
     }
-    QPixmap pm;
-    if (file.isEmpty() || !pm.load(file))
+    const QImage image = file.isEmpty() ? QImage() : SkinPicture::read(file, SkinPicture::screenRatio());
+    if (image.isNull())
         return false;
+    const QPixmap pm = QPixmap::fromImage(image);
     pictures_.insert(file, pm);
     *out = pm;
     return true;

@@ -27,6 +27,8 @@ public:
     ~WindowSkin() override;
 
     const SkinTable &table() const { return table_; }
+    // Reads the skin chosen now and shows its pictures on every bound image.
+    void reload();
 
     // The answer buttons A, B, C, D, × and √ (answers 1 … 6). Moving over one plays the click
     // (while soundOn()) and shows the answer on show, answerOnShow() (0 for none), as chosen.

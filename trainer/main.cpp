@@ -5,7 +5,9 @@
 #include "gui/DesktopIdentity.h"
 #include "gui/MessageBox.h"
 #include "gui/SceneGraph.h"
+#include "gui/ScreenFit.h"
 #include "gui/SingleInstance.h"
+#include "gui/SkinLook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Speech.h"
 #include "trainer/CommandLineExam.h"
@@ -23,6 +25,9 @@
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web views need it
+    // The window's design is fixed; a scale it does not fit at (QT_SCALE_FACTOR=2 on 1920 x 1080)
+    // would put its top bar off the screen.
+    ScreenFit::apply(argc, argv);
     Application app(argc, argv);
     // The name captions message boxes. Not a display name: Qt would append that to every title.
     QCoreApplication::setApplicationName(QStringLiteral("明途学驾"));
@@ -52,6 +57,7 @@ int main(int argc, char **argv)
     QObject::connect(&instance, &SingleInstance::laterStart, &app,
                      [&trainer](const QStringList &later) { LaterStart::take(trainer, later); });
     SceneGraph::apply(); // before the first web view
+    SkinLook::apply();   // the skin's colours, not the desktop theme's, before the first window
     DesktopIdentity::apply(exam ? DesktopIdentity::Program::Exam : DesktopIdentity::Program::Trainer);
     if (const auto note = ProgramFolder::takeUpgradeNote())
         WelcomePanel::setUpgradeNote(ProgramFolder::upgradeNoteText(*note));

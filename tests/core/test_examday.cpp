@@ -189,8 +189,12 @@ private slots:
         double forecast = 0, passed = 0;
         QString figures;
         for (unsigned seed = 1; seed <= Learners; ++seed) {
+            // Refitting every other day instead of daily halves the time; the forecast still comes
+            // from a fit to every answer, made on the exam day.
+            StudySimulation::Options options;
+            options.refitEvery = 2;
             const StudySimulation::Result r = StudySimulation::run(SimulatedLearner::kinds()[size_t(kind)], law,
-                                                                   StudySimulation::Schedule::Plan, seed);
+                                                                   StudySimulation::Schedule::Plan, seed, options);
             QRandomGenerator random(seed);
             int passes = 0;
             for (int paper = 0; paper < Papers; ++paper) {

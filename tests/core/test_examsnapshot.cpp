@@ -55,6 +55,47 @@ private slots:
             QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock")));
         }
     }
+
+    // 自动进入下一题 comes back as saved; an exam saved before the box was kept comes back with
+    // the box as its exam starts it (ticked in the mock exam, unticked on the terminal), and the
+    // table takes the box from then on.
+    void autoNextComesBackAsSaved_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("exam");
+        QTest::addColumn<int>("saved"); // -1: a table from before the box was kept
+        QTest::addColumn<bool>("autoNext");
+        QTest::newRow("mock, unticked") << "mock" << 0 << false;
+        QTest::newRow("terminal, ticked") << "fullscreen" << 1 << true;
+        QTest::newRow("older mock") << "mock" << -1 << true;
+        QTest::newRow("older terminal") << "fullscreen" << -1 << false;
+        // clang-format on
+    }
+    void autoNextComesBackAsSaved()
+    {
+        QFETCH(QString, exam);
+        QFETCH(int, saved);
+        QFETCH(bool, autoNext);
+        Fixture::ProgramFolder pf;
+        const QString path = QStringLiteral("mingtudata/progress.db");
+        ExamSnapshot s;
+        s.exam = exam;
+        s.bank = QStringLiteral("小车.stk");
+        s.ids = {4, 9};
+        s.answers = {1, 0};
+        s.autoNext = saved == 1;
+        s.savedAt = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(ExamSnapshotStore().save(s));
+        if (saved < 0)
+            Fixture::exec(path, QStringLiteral("ALTER TABLE unfinished_exam DROP COLUMN auto_next"));
+        const std::optional<ExamSnapshot> loaded = ExamSnapshotStore().load(exam);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->autoNext, autoNext);
+        QCOMPARE(loaded->ids, s.ids);
+        s.autoNext = !autoNext;
+        QVERIFY(ExamSnapshotStore().save(s));
+        QCOMPARE(ExamSnapshotStore().load(exam)->autoNext, !autoNext);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExamSnapshot)

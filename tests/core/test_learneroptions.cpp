@@ -1,4 +1,4 @@
-// 考试日期 and the target recall in options.ini: kept, cleared, bounded whatever the file says.
+// 考试日期, the target recall and 顺序练习's places in options.ini: kept, cleared, bounded whatever the file says.
 #include "platform/LearnerOptions.h"
 #include "tests/support/Fixture.h"
 
@@ -61,6 +61,23 @@ private slots:
         QCOMPARE(LearnerOptions::targetRecall(), 95);
         QVERIFY(LearnerOptions::setTargetRecall(87));
         QCOMPARE(LearnerOptions::targetRecall(), 87);
+    }
+
+    // Each bank keeps its own place, whatever its name holds; none is 0.
+    void sequentialPlacePerBank()
+    {
+        Fixture::ProgramFolder folder;
+        const QStringList banks{QStringLiteral("小车.stk"), QStringLiteral("a/b=c; d.stk"), QStringLiteral("A.stk"),
+                                QStringLiteral("a.stk")};
+        for (const QString &bank : banks)
+            QCOMPARE(LearnerOptions::sequentialPlace(bank), 0);
+        for (int i = 0; i < banks.size(); ++i)
+            QVERIFY(LearnerOptions::setSequentialPlace(banks[i], 100 + i));
+        for (int i = 0; i < banks.size(); ++i)
+            QCOMPARE(LearnerOptions::sequentialPlace(banks[i]), 100 + i);
+        QVERIFY(LearnerOptions::setSequentialPlace(banks[0], 0));
+        QCOMPARE(LearnerOptions::sequentialPlace(banks[0]), 0);
+        QCOMPARE(LearnerOptions::sequentialPlace(banks[1]), 101);
     }
 };
 

@@ -68,22 +68,13 @@ private slots:
         QCOMPARE(count.total(), store.dueCount(bankFile));
     }
 
-    // With a date: the reviews due (recall below target by tomorrow), lowest predicted recall first,
-    // then the day's share of the questions never seen (an edited question counts as never seen), in
-    // bank order. Yesterday's right answers wait at 90 % and are due at 95 %.
-    void withADateTodaysTask_data()
-    {
-        // clang-format off
-        QTest::addColumn<double>("target");
-        QTest::addColumn<QList<int>>("due");
-        QTest::newRow("90 %") << 0.9 << QList<int>{4, 2};
-        QTest::newRow("95 %") << 0.95 << QList<int>{4, 2, 1, 3};
-        // clang-format on
-    }
+    // With a date: the reviews of the day, lowest predicted recall first, then the day's share of the
+    // questions never seen (an edited question counts as never seen), in bank order. The two wrong
+    // ones are due by their own plans; the two right yesterday, planned for day 5, come forward to
+    // keep the load of the days ahead even.
     void withADateTodaysTask()
     {
-        QFETCH(double, target);
-        QFETCH(QList<int>, due);
+        const QList<int> due{4, 2, 1, 3};
         Fixture::ProgramFolder pf;
         Fixture::makeBank(bankFile, Fixture::sampleQuestions(40));
         QuestionBank bank;
@@ -101,7 +92,7 @@ private slots:
         // Day 2 of an exam on day 10: 8 days to study, the last 3 for review only, so 36 unseen
         // questions make 8 new ones a day.
         goToDay(2);
-        const LearnerPlan::Goal goal{onDay(10), target};
+        const LearnerPlan::Goal goal{onDay(10), 0.9};
         const QList<int> news{5, 6, 7, 8, 9, 10, 11, 12};
         QCOMPARE(LearnerPlan::reviewList(bank, store, goal, onDay(2)), due + news);
         LearnerPlan::ReviewCount count = LearnerPlan::reviewCount(bank, store, goal, onDay(2));

@@ -75,24 +75,6 @@ private slots:
         QCOMPARE(std::accumulate(days.begin(), days.end(), 0), 3);
     }
 
-    void csvField_data()
-    {
-        // clang-format off
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("field");
-        QTest::newRow("plain Chinese") << QStringLiteral("标志") << QStringLiteral("标志");
-        QTest::newRow("comma") << QStringLiteral("a,b") << QStringLiteral("\"a,b\"");
-        QTest::newRow("quote") << QStringLiteral("说\"停\"") << QStringLiteral("\"说\"\"停\"\"\"");
-        QTest::newRow("line break") << QStringLiteral("一\r\n二") << QStringLiteral("\"一\r\n二\"");
-        // clang-format on
-    }
-    void csvField()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, field);
-        QCOMPARE(StudyRecord::csvField(value), field);
-    }
-
     // Both files start with the byte-order mark and read back as UTF-8 Chinese.
     void exportsWithBom()
     {
@@ -108,15 +90,15 @@ private slots:
         store.recordAnswer(bankFile, 1, fps.value(1), 2, false, ProgressStore::Mode::Mock);
 
         const QString log = pf.file(QStringLiteral("log.csv"));
-        QVERIFY(StudyRecord::exportAnswerLog(store, bankFile, log));
+        QVERIFY(StudyRecord::exportAnswerLog(store, TopicSummary::readOutline(bankFile), bankFile, log));
         const QByteArray logBytes = readAll(log);
         QVERIFY(logBytes.startsWith("\xEF\xBB\xBF"));
         const QStringList logLines =
             QString::fromUtf8(logBytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(logLines.size(), 3);
         QCOMPARE(logLines[0], QStringLiteral("时间,题库,题号,所选答案,对错,方式"));
-        QVERIFY(logLines[1].endsWith(QStringLiteral(",小车.stk,1,1,对,practice")));
-        QVERIFY(logLines[2].endsWith(QStringLiteral(",1,2,错,mock")));
+        QVERIFY(logLines[1].endsWith(QStringLiteral(",小车.stk,1,A,对,练习")));
+        QVERIFY(logLines[2].endsWith(QStringLiteral(",1,B,错,模拟考试")));
 
         const TopicSummary::Inputs in = TopicSummary::read(bank, &store);
         const QString summary = pf.file(QStringLiteral("summary.csv"));
@@ -130,11 +112,50 @@ private slots:
         QCOMPARE(lines[2], QStringLiteral("2,未分类,,0,0,,"));
     }
 
+    // The log writes what the learner chose as the page showed it, the mode in Chinese, and no
+    // cell a spreadsheet would run as a formula (a bank's file name can begin with "=").
+    void answerLogReadsAsThePageShowed_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("rightAnswer");
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("mode"); // ProgressStore::Mode
+        QTest::addColumn<QString>("cells"); // 题库 to 方式
+        QTest::newRow("single choice") << 1 << 3 << 2 << int(ProgressStore::Mode::Practice) << "=1+2.stk,1,B,错,练习";
+        QTest::newRow("true/false") << 2 << 6 << 6 << int(ProgressStore::Mode::Topic) << "=1+2.stk,1,√,对,专项练习";
+        QTest::newRow("true/false in a single-choice row") << 1 << 5 << 6 << int(ProgressStore::Mode::Review) << "=1+2.stk,1,√,错,错题复习";
+        QTest::newRow("multiple choice") << 3 << 30 << 30 << int(ProgressStore::Mode::Mock) << "=1+2.stk,1,ABCD,对,模拟考试";
+        QTest::newRow("multiple choice, the full-screen exam") << 3 << 30 << 26 << int(ProgressStore::Mode::Exam) << "=1+2.stk,1,ACD,错,全真模拟考试";
+        // clang-format on
+    }
+    void answerLogReadsAsThePageShowed()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, rightAnswer);
+        QFETCH(int, given);
+        QFETCH(int, mode);
+        QFETCH(QString, cells);
+        Fixture::ProgramFolder pf;
+        const QString name = QStringLiteral("=1+2.stk");
+        Fixture::makeBank(name, {Fixture::question(kind, rightAnswer, QStringLiteral("一题"))});
+        QuestionBank bank;
+        bank.open(name);
+        ProgressStore store;
+        store.recordAnswer(name, 1, StudyRecord::fingerprints(bank.outline()).value(1), given, given == rightAnswer,
+                           ProgressStore::Mode(mode));
+        const QString log = pf.file(QStringLiteral("log.csv"));
+        QVERIFY(StudyRecord::exportAnswerLog(store, TopicSummary::readOutline(name), name, log));
+        const QStringList lines = QString::fromUtf8(readAll(log).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1].section(QLatin1Char(','), 1), QLatin1Char('\'') + cells);
+    }
+
     void unwritableExportKeepsNothingHalfWritten()
     {
         Fixture::ProgramFolder pf;
         ProgressStore store;
-        QVERIFY(!StudyRecord::exportAnswerLog(store, bankFile, pf.file(QStringLiteral("no/such/folder/log.csv"))));
+        QVERIFY(!StudyRecord::exportAnswerLog(store, {}, bankFile, pf.file(QStringLiteral("no/such/folder/log.csv"))));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "exam/ExamTerminal.h"
 #include "tests/exam/ExamControls.h"
 #include "gui/MessageBox.h"
+#include "platform/Speech.h"
 #include "platform/ReadingOptions.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RecordingVoice.h"
@@ -83,14 +84,21 @@ private slots:
     void init() { MessageBox::startCapture(); }
     void cleanup() { MessageBox::stopCapture(); }
 
+    // Without a voice the button is hidden, and R says once that there is none.
     void withoutAVoiceTheButtonIsHidden()
     {
+        Speech::setVoice(nullptr); // the silent voice, not yet told of
         Exam exam;
         ExamTerminal &w = exam.open();
         QVERIFY(button(w, "readAloudButton")->isHidden());
         QTest::keyClick(&w, Qt::Key_R);
+        QCoreApplication::processEvents();
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("无法朗读：未找到语音服务")});
         QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         QCOMPARE(w.currentQuestion(), 2);
+        QTest::keyClick(&w, Qt::Key_R);
+        QCoreApplication::processEvents();
+        QVERIFY(MessageBox::takeCaptured().isEmpty());
     }
 
     // The button and R read the question on show as plain text; a move stops the voice.

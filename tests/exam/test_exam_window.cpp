@@ -5,6 +5,7 @@
 #include "gui/Desktop.h"
 #include "platform/Gbk.h"
 #include "platform/LearnerOptions.h"
+#include "exam/ExamSkin.h"
 #include "gui/MessageBox.h"
 #include "gui/Power.h"
 #include "core/SysRecord.h"
@@ -29,6 +30,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include <functional>
 #include <QTimer>
 #include <QWindow>
 
@@ -85,6 +88,8 @@ public:
                 auto *card = qobject_cast<ExamLoginCard *>(w);
                 if (!card || !card->isVisible())
                     continue;
+                if (seen)
+                    seen();
                 texts << card->candidateLabel->text();
                 titles << card->windowTitle();
                 titleRoom << card->width() - QFontMetrics(card->font()).horizontalAdvance(card->windowTitle());
@@ -93,6 +98,7 @@ public:
         });
         timer_.start();
     }
+    std::function<void()> seen; // called while the card is up, before it is confirmed
     QStringList texts;
     QStringList titles;
     QList<int> titleRoom; // the card's width beyond its title text
@@ -220,12 +226,18 @@ private slots:
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
     void settingsDropsStayOnTop();
+    void loginCardStandsOverTheExamSat_data();
+    void loginCardStandsOverTheExamSat();
+    void promptShowsWhole_data();
+    void promptShowsWhole();
     void shutdown_data();
     void shutdown();
     void logoOpensAddress();
     void escapeDoesNotClose();
     void missingPictureIsReported();
     void multipleChoiceMovesOnOnlyWhenConfirmed();
+    void keysPressTheAnswerButtons_data();
+    void keysPressTheAnswerButtons();
     void letterButtonsForEveryOption_data();
     void letterButtonsForEveryOption();
     void answerControlsInsideTheAnswerBox();
@@ -585,7 +597,7 @@ void TestExamTerminal::retakeDrawsNewExam()
     QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
     MessageBox::takeCaptured();
     QVERIFY(button(w, "retakeButton")->isVisible());
-    QCOMPARE(button(w, "retakeButton")->text(), QStringLiteral("重新考试（正式考试时没有从来的机会）"));
+    QCOMPARE(button(w, "retakeButton")->text(), QStringLiteral("重新考试（正式考试时没有重来的机会）"));
 
     CardConfirmer card;
     now_ = 5000;
@@ -693,28 +705,98 @@ void TestExamTerminal::settingsDropsStayOnTop()
     QVERIFY(w.stayInExam());
 }
 
+// The paper behind the login card is the one sat: the card shows the exam's question 1.
+void TestExamTerminal::loginCardStandsOverTheExamSat_data()
+{
+    QTest::addColumn<bool>("retake");
+    QTest::newRow("the first login") << false;
+    QTest::newRow("重新考试") << true;
+}
+
+void TestExamTerminal::loginCardStandsOverTheExamSat()
+{
+    QFETCH(bool, retake);
+    QList<Fixture::SampleQuestion> bank = paperQuestions(); // a paper is one draw of many
+    for (int i = 101; i <= 400; ++i)
+        bank << question(2, QStringLiteral("第%1题 判断").arg(i), 6);
+    Exam exam(bank);
+    ExamTerminal &w = exam.open(!retake);
+    if (retake) {
+        QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+        MessageBox::takeCaptured();
+    }
+    CardConfirmer card;
+    std::vector<int> behind;
+    QString shown;
+    card.seen = [&] {
+        behind = w.paper().ids();
+        shown = label(w, "questionLabel")->text();
+    };
+    if (retake)
+        QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
+    else
+        QTRY_COMPARE(card.texts.size(), 1);
+    QCOMPARE(card.texts.size(), 1);
+    QCOMPARE(w.phase(), 1);
+    QCOMPARE(w.paper().ids(), behind);
+    QCOMPARE(label(w, "questionLabel")->text(), shown);
+}
+
+// The 提示信息 line holds its longest texts whole: the stock prompts with the official rules'
+// note, and a verdict.
+void TestExamTerminal::promptShowsWhole_data()
+{
+    QTest::addColumn<QString>("prompt");
+    const ExamSkin skin = ExamSkin::defaults();
+    QTest::newRow("choice, official") << ExamRules::lockedPrompt(skin.choicePrompt);
+    QTest::newRow("true/false, official") << ExamRules::lockedPrompt(skin.trueFalsePrompt);
+    QTest::newRow("multiple choice") << ExamRules::multiplePrompt();
+    QTest::newRow("a verdict") << QStringLiteral("回答错误       正确答案:ABCDEFGH");
+}
+
+void TestExamTerminal::promptShowsWhole()
+{
+    QFETCH(QString, prompt);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    QLabel *line = label(w, "promptLabel");
+    line->setText(prompt);
+    QVERIFY2(line->heightForWidth(line->width()) <= line->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(line->heightForWidth(line->width())).arg(line->height())));
+    // Clear of the grid below it.
+    QVERIFY(line->geometry().bottom() < label(w, "gridLabel")->geometry().top());
+}
+
+// 关机 sits beside 退出: it asks first, and only a yes asks the system.
 void TestExamTerminal::shutdown_data()
 {
+    QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("granted");
-    QTest::newRow("refused") << false;
-    QTest::newRow("granted") << true;
+    QTest::addColumn<int>("requests");
+    QTest::newRow("not wanted") << false << true << 0;
+    QTest::newRow("wanted, refused") << true << false << 1;
+    QTest::newRow("wanted, granted") << true << true << 1;
 }
 
 void TestExamTerminal::shutdown()
 {
+    QFETCH(bool, yes);
     QFETCH(bool, granted);
-    int requests = 0;
+    QFETCH(int, requests);
+    int asked = 0;
     Power::setHandler([&] {
-        ++requests;
+        ++asked;
         return granted;
     });
     Exam exam;
     ExamTerminal &w = exam.open();
+    MessageBox::takeCaptured();
+    MessageBox::setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
     control<QMenu>(w, "controlMenu")->actions().at(2)->trigger();
-    QCOMPARE(requests, 1);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("确定要关闭计算机吗？")});
+    QCOMPARE(asked, requests);
     QVERIFY(w.isVisible()); // the system ends the program, or nothing happens
     QVERIFY(w.stayInExam());
-    QVERIFY(MessageBox::takeCaptured().isEmpty());
 }
 
 void TestExamTerminal::logoOpensAddress()
@@ -746,6 +828,44 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().endsWith(QStringLiteral("pics/p1.png")));
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
+}
+
+// The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
+// and Enter for 确认答案 of a multiple-choice question (and for nothing else).
+void TestExamTerminal::keysPressTheAnswerButtons_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QString>("keys"); // "⏎" is Enter
+    QTest::addColumn<int>("given");
+    QTest::addColumn<bool>("movedOn"); // 自动下一题 ticked
+    QTest::newRow("single choice: C") << 1 << "C" << 3 << true;
+    QTest::newRow("single choice: Enter is nothing") << 1 << "⏎" << 0 << false;
+    QTest::newRow("true/false: A is √") << 2 << "A" << 6 << true;
+    QTest::newRow("true/false: B is ×") << 2 << "B" << 5 << true;
+    QTest::newRow("true/false: C is nothing") << 2 << "C" << 0 << false;
+    QTest::newRow("multiple: A C, Enter") << 4 << "AC⏎" << 2 + 8 << true;
+    QTest::newRow("multiple: A C, not confirmed") << 4 << "AC" << 2 + 8 << false;
+    QTest::newRow("multiple: A again unticks") << 4 << "AA" << 0 << false;
+    QTest::newRow("multiple: no E on four options") << 4 << "E" << 0 << false;
+    // clang-format on
+}
+
+void TestExamTerminal::keysPressTheAnswerButtons()
+{
+    QFETCH(int, question);
+    QFETCH(QString, keys);
+    QFETCH(int, given);
+    QFETCH(bool, movedOn);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    control<QCheckBox>(w, "autoNextBox")->setChecked(true);
+    w.goToQuestion(question);
+    for (const QChar key : keys)
+        QTest::keyClick(&w, key == u'⏎' ? Qt::Key_Return : Qt::Key(Qt::Key_A + (key.unicode() - u'A')));
+    QCOMPARE(w.paper().item(question).given, given);
+    QCOMPARE(timer(w, "autoNextTimer")->isActive(), movedOn);
+    QCOMPARE(w.phase(), 1); // Enter pressed no other button: the exam was not handed in
 }
 
 void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
@@ -1014,6 +1134,7 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
         QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
         answerWrong(w);
         w.goToQuestion(7);
+        control<QCheckBox>(w, "autoNextBox")->setChecked(true); // saved with the exam
         for (int i = 1; i <= w.paper().count(); ++i)
             paper << w.paper().item(i).id;
         exam.w.reset(); // gone without a hand-in or a quit, as in a crash
@@ -1034,6 +1155,9 @@ void TestExamTerminal::resumesAnExamLeftByACrash()
     QCOMPARE(w.paper().item(3).given, 0);
     QCOMPARE(w.cellState(2), int(ExamGrid::Answered));
     QCOMPARE(label(w, "countdownLabel")->text(), QStringLiteral("43：20")); // 100 s were used
+    // Where the candidate was, with the box as it was left.
+    QCOMPARE(w.currentQuestion(), 7);
+    QVERIFY(control<QCheckBox>(w, "autoNextBox")->isChecked());
 }
 
 void TestExamTerminal::handInAndQuitLeaveNothingToResume_data()
@@ -1062,4 +1186,3 @@ void TestExamTerminal::handInAndQuitLeaveNothingToResume()
 
 QTEST_MAIN(TestExamTerminal)
 #include "test_exam_window.moc"
-

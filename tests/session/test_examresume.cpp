@@ -136,6 +136,41 @@ private slots:
         QCOMPARE(again.handIn(true).seconds, limit); // both sittings
     }
 
+    // A resume comes back to the question on show when the exam was saved, with 自动进入下一题
+    // as the candidate left it.
+    void resumeKeepsThePositionAndAutoNext_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("autoNext");
+        QTest::newRow("mock, unticked") << int(Kind::Mock) << false;
+        QTest::newRow("mock, ticked") << int(Kind::Mock) << true;
+        QTest::newRow("terminal, unticked") << int(Kind::FullScreen) << false;
+        QTest::newRow("terminal, ticked") << int(Kind::FullScreen) << true;
+        // clang-format on
+    }
+    void resumeKeepsThePositionAndAutoNext()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, autoNext);
+        Desk desk(10);
+        {
+            ExamSession exam(Kind(kind), &desk.recorder);
+            exam.setAutoNext(!autoNext);
+            exam.start(Paper::build(desk.bank, QuestionBank::ById, 10), false, 2700);
+            exam.setAutoNext(autoNext);
+            exam.setCurrent(7);
+            exam.save();
+        }
+        const std::optional<ExamSnapshot> saved = offered(Kind(kind), desk.bank);
+        QVERIFY(saved);
+        ExamSession again(Kind(kind), &desk.recorder);
+        again.setAutoNext(!autoNext);
+        again.resume(Paper::ofIds(desk.bank, saved->ids), *saved, 2700);
+        QCOMPARE(again.current(), 7);
+        QCOMPARE(again.autoNext(), autoNext);
+    }
+
     // Under the official rules the wrong answers saved before the crash count towards the early
     // end: after the resume the exam ends at the wrong answer that is one too many for the whole
     // paper. Unanswered and right saved answers are no wrong ones; without the rules nothing ends.

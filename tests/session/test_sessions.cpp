@@ -208,12 +208,14 @@ private slots:
         QCOMPARE(e.given, thenValue);
         QCOMPARE(e.firstRight, firstRight);
         QCOMPARE(column(QStringLiteral("SELECT dui || '/' || cuo || '/' || gong FROM tiku")), counters);
-        QCOMPARE(practice.answered(), 0); // the tally is the other questions'
+        // The tally takes the first verdict, as the bank does.
+        QCOMPARE(practice.answered(), 1);
+        QCOMPARE(practice.right(), firstValue == 2 + 8 ? 1 : 0);
     }
 
-    // The tally counts first answers of single-choice and true/false questions only; a round of
-    // the wrong ones (multiple choice and unanswered included) counts on, a new list starts it
-    // afresh.
+    // The tally counts the first verdict of every question, multiple choice by a wrong box or by
+    // 完成 (nothing ticked is no answer); a round of the wrong ones (unanswered included) counts
+    // on, a new list starts it afresh.
     void practiceTallyAcrossARound()
     {
         Fixture::ProgramFolder pf;
@@ -230,19 +232,21 @@ private slots:
         practice.answer(1, 2, false);              // right
         practice.answer(2, 5, false);              // wrong
         QVERIFY(practice.tickOption(3, 1, 2 + 4)); // a wrong box
+        QVERIFY(!practice.confirmMultiple(4, 0, false).accepted);
+        QCOMPARE(practice.paper().item(4).given, 0);
         practice.confirmMultiple(4, 2 + 8, false); // right
         practice.answer(1, 4, false);              // changed: not counted
-        QCOMPARE(practice.answered(), 2);
-        QCOMPARE(practice.right(), 1);
+        QCOMPARE(practice.answered(), 4);
+        QCOMPARE(practice.right(), 2);
 
         QCOMPARE(practice.next(5).step, PracticeSession::Step::WrongRound);
         Paper &round = practice.paper();
         QCOMPARE(round.ids(), (std::vector<int>{1, 2, 3, 5}));
-        QCOMPARE(practice.answered(), 2);
+        QCOMPARE(practice.answered(), 4);
         practice.answer(2, 6, false);
         practice.confirmMultiple(3, 2 + 8, false);
-        QCOMPARE(practice.answered(), 3);
-        QCOMPARE(practice.right(), 2);
+        QCOMPARE(practice.answered(), 6);
+        QCOMPARE(practice.right(), 4);
 
         practice.start(Paper::build(bank, QuestionBank::ById, 5), ProgressStore::Mode::Practice);
         QCOMPARE(practice.answered(), 0);
@@ -280,6 +284,38 @@ private slots:
         // Only the mock exam counts an answer in the bank when it is given.
         QCOMPARE(column(QStringLiteral("SELECT SUM(gong) FROM tiku")),
                  QString::number(ExamSession::Kind(kind) == ExamSession::Kind::Mock ? 2 : 0));
+    }
+
+    // At 0:00 the terminal's exam and the official mock exam are due for hand-in; the free mock
+    // exam runs on into negative time. A second before, none is.
+    void timeUpEndsTheExamsThatEndAtTime_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<bool>("endsAtTime");
+        QTest::newRow("mock, official") << int(ExamSession::Kind::Mock) << true << true;
+        QTest::newRow("mock, free") << int(ExamSession::Kind::Mock) << false << false;
+        QTest::newRow("terminal, official") << int(ExamSession::Kind::FullScreen) << true << true;
+        QTest::newRow("terminal, free") << int(ExamSession::Kind::FullScreen) << false << true;
+        // clang-format on
+    }
+    void timeUpEndsTheExamsThatEndAtTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, official);
+        QFETCH(bool, endsAtTime);
+        Desk desk(10);
+        ExamSession exam(ExamSession::Kind(kind), &desk.recorder);
+        exam.start(Paper::build(desk.bank, QuestionBank::ById, 10), official, 60);
+        clock_ += 59;
+        QVERIFY(!exam.timeUp());
+        clock_ += 1;
+        QCOMPARE(exam.timeUp(), endsAtTime);
+        clock_ += 243;
+        QCOMPARE(exam.timeUp(), endsAtTime);
+        exam.handIn(true);
+        QVERIFY(!exam.timeUp()); // handed in: nothing more is due
     }
 
     // Under the official rules nothing is answered once the exam is over, answered or not; a

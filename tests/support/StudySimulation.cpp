@@ -131,6 +131,22 @@ struct Study
         return out;
     }
 
+    // Recall at target every day: due when it would fall below target by tomorrow.
+    std::vector<int> dailyTargetDue(qint64 day, double target) const
+    {
+        std::vector<std::pair<double, int>> due;
+        for (size_t q = 0; q < memory.size(); ++q) {
+            const MemoryModel::State &m = memory[q];
+            if (m.seen() && m.lastDay < day && MemoryModel::retrievability(m, day + 1, w) < target)
+                due.push_back({MemoryModel::retrievability(m, day, w), int(q) + 1});
+        }
+        std::sort(due.begin(), due.end());
+        std::vector<int> ids;
+        for (const auto &d : due)
+            ids.push_back(d.second);
+        return ids;
+    }
+
     std::vector<int> boxesDue(qint64 day) const
     {
         std::vector<std::pair<std::pair<qint64, qint64>, int>> due;
@@ -153,6 +169,7 @@ const char *scheduleName(Schedule schedule)
 {
     switch (schedule) {
     case Schedule::Boxes: return "boxes";
+    case Schedule::DailyTarget: return "target every day";
     case Schedule::Plan: return "plan";
     case Schedule::PlanOnBoxesBudget: return "plan, boxes' budget";
     }
@@ -173,14 +190,16 @@ Result run(const SimulatedLearner::Kind &kind, SimulatedLearner::Law law, Schedu
             lastFit = day;
         }
         const StudyPlan::Today today = StudyPlan::today(study.planQuestions(), day, exam, settings, study.w);
-        std::vector<int> reviews = schedule == Schedule::Boxes ? study.boxesDue(day) : today.due;
+        std::vector<int> reviews = schedule == Schedule::Boxes         ? study.boxesDue(day)
+                                   : schedule == Schedule::DailyTarget ? study.dailyTargetDue(day, o.target)
+                                                                       : today.due;
         const size_t index = size_t(day - FirstDay);
         if (schedule == Schedule::PlanOnBoxesBudget)
             reviews.resize(std::min(reviews.size(), size_t(index < o.reviewCap.size() ? o.reviewCap[index] : 0)));
         for (int id : reviews)
             study.answer(id - 1, day);
         study.result.reviewsPerDay.push_back(int(reviews.size()));
-        // Both take new questions at the plan's pace, so they differ in their reviews alone.
+        // All take new questions at the plan's pace, so they differ in their reviews alone.
         int taken = 0;
         for (int q = 0; q < o.bankSize && taken < today.newCount; ++q) {
             if (!study.memory[size_t(q)].seen()) {

@@ -1,5 +1,5 @@
 // StudySimulation: a simulated learner studying a bank day by day up to an exam, under the plan to the
-// exam date or under the review boxes, with the memory model predicting each answer on the way.
+// exam date, under recall held at target every day or under the review boxes, with the memory model predicting each answer on the way.
 #pragma once
 
 #include "core/MemoryFit.h"
@@ -15,6 +15,7 @@ namespace StudySimulation {
 
 enum class Schedule {
     Boxes,            // the error book's boxes of 1, 2, 4 and 8 days
+    DailyTarget,      // every seen question reviewed when its recall would fall below target by the next day
     Plan,             // today's due reviews and new questions towards the exam date
     PlanOnBoxesBudget // the plan's reviews, lowest recall first, but no more a day than the boxes took
 };

@@ -181,9 +181,10 @@ private slots:
         QVERIFY(form->modeBackground().isNull());
         QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "mockExamTile"), Qt::LeftButton);
         QVERIFY(form->modeBackground().isNull());
+        MessageBox::setNextChoice(2); // 放弃 the exam
         QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "sequentialTile"), Qt::LeftButton);
         QVERIFY(!form->modeBackground().isNull());
-        QVERIFY(MessageBox::takeCaptured().isEmpty());
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
     }
 
     // A background whose header reads but whose picture is cut short fails when its mode first

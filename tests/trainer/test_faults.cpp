@@ -137,6 +137,30 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(message.arg(QFileInfo(Folder::bank()).fileName())),
                  qPrintable(shown.first()));
+        // The first mode starts on the fallback as on a good bank.
+        QVERIFY(waitUntil([&] { return form->mode() == MainWindow::Mode::Initial; }));
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("初步练习")));
+    }
+
+    // A bank cut short after it opened, found when the first list is drawn from it:
+    // one message, and the first mode starts on the fallback bank as it would have on this one.
+    void bankDamagedBeforeTheFirstModeStartsItOnTheFallback()
+    {
+        Folder folder(singles(2000));
+        Fixture::makeBank(QuestionBank::FallbackBank, singles(3));
+        auto form = std::make_unique<MainWindow>(); // the bank is open, no list drawn yet
+        QCOMPARE(form->questionBank().path(), Folder::bank());
+        QVERIFY(QFile::resize(Folder::bank(), QFileInfo(Folder::bank()).size() / 3));
+        QSignalSpy rendered(TrainerFixture::child<QuestionView>(*form, "questionView"), &QuestionView::rendered);
+        form->show();
+        QVERIFY(waitUntil([&] { return form->questionBank().path() == QuestionBank::FallbackBank; }));
+        QVERIFY(waitUntil([&] { return form->mode() == MainWindow::Mode::Initial && rendered.count() > 0; }));
+        const QStringList shown = MessageBox::takeCaptured();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().endsWith(QStringLiteral("已改用程序自带的题库。")), qPrintable(shown.first()));
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("初步练习")));
+        QCOMPARE(form->paper().item(1).id, 1);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "questionIdLabel")->text(), QStringLiteral("本题ID：1"));
     }
 
     // The bank is replaced or cut short while a practice runs: the next answer finds it, one

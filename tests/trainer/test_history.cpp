@@ -103,8 +103,9 @@ private slots:
         HistoryDialog dlg(sys.get());
         dlg.fillList();
         QCOMPARE(dlg.paperList->topLevelItemCount(), 3);
-        QCOMPARE(row(dlg.paperList, 0), (QStringList{"1", "2013年07月03日18点08分05秒", "92", "TKxiaoche"}));
-        QCOMPARE(row(dlg.paperList, 1), (QStringList{"2", "2013年07月04日09点15分00秒", "78", "TKkeche"}));
+        // The stock banks by the settings' names, not sys.dat's codes.
+        QCOMPARE(row(dlg.paperList, 0), (QStringList{"1", "2013年07月03日18点08分05秒", "92", "小车类"}));
+        QCOMPARE(row(dlg.paperList, 1), (QStringList{"2", "2013年07月04日09点15分00秒", "78", "客车类"}));
         QCOMPARE(row(dlg.paperList, 2), (QStringList{"3", "2013年07月05日20点30分59秒", "100", "驾校自编.stk"}));
         QCOMPARE(dlg.selectedPaper(), 0);
     }

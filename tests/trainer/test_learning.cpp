@@ -6,6 +6,7 @@
 #include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
 #include "trainer/ImageControl.h"
+#include "trainer/SettingsDialog.h"
 #include "trainer/TopicPracticePanel.h"
 #include "TrainerFixture.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace TrainerFixture;
@@ -143,6 +146,73 @@ private slots:
                                     QStringLiteral("%1 %2 %3").arg(second).arg(second == 2 ? 1 : 0).arg(mode)}));
     }
 
+    // Topic practice and review have no background of their own: 顺序练习's, which names its
+    // mode, must not stand behind them.
+    void learningListsShowNoOtherModesBackground_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("topic") << "topic";
+        QTest::newRow("review") << "review";
+    }
+    void learningListsShowNoOtherModesBackground()
+    {
+        QFETCH(QString, mode);
+        Folder folder(singles(6), slowNext);
+        Fixture::exec(Folder::bank(), QStringLiteral("INSERT INTO fenlei(ID, zhangjie, zhuanti) VALUES (2, 2, '交警手势')"));
+        {
+            ProgressStore seed;
+            seed.recordAnswer(Folder::bank(), 2, ProgressStore::fingerprint(QStringLiteral("第2题"), 2), 1, false,
+                              ProgressStore::Mode::Practice);
+        }
+        StoreClock::now() += 86400;
+        auto form = openForm();
+        form->startSequentialPractice();
+        QVERIFY(!form->modeBackground().isNull());
+        if (mode == QLatin1String("topic")) {
+            form->showTopicPractice();
+            auto *panel = TrainerFixture::child<TopicPracticePanel>(*form, "topicPanel");
+            panel->start(groupIndex(panel, QStringLiteral("交警手势")));
+        } else {
+            form->startReview();
+        }
+        QCOMPARE(form->mode(), mode == QLatin1String("topic") ? MainWindow::Mode::Topic : MainWindow::Mode::Review);
+        QVERIFY(form->modeBackground().isNull());
+    }
+
+    // A double-click on a chapter starts it once, and the hidden list gives the keys back: ↓
+    // moves on in the practice list, not to another topic.
+    void topicListGivesTheKeysToThePracticePage()
+    {
+        Folder folder(singles(6), slowNext);
+        Fixture::exec(Folder::bank(), QStringLiteral("INSERT INTO fenlei(ID, zhangjie, zhuanti) VALUES"
+                                                     " (1, 1, ''), (2, 1, ''), (3, 1, ''), (4, 2, ''), (5, 2, '')"));
+        auto form = openForm();
+        form->activateWindow();
+        form->showTopicPractice();
+        auto *panel = TrainerFixture::child<TopicPracticePanel>(*form, "topicPanel");
+        QTreeWidget *list = panel->list;
+        const QList<QTreeWidgetItem *> found =
+            list->findItems(QStringLiteral("第1章"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        list->setFocus();
+        list->setCurrentItem(found.first());
+        QSignalSpy starts(panel, &TopicPracticePanel::startRequested);
+        const QPoint at = list->visualItemRect(found.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(form->mode(), MainWindow::Mode::Topic);
+        QCOMPARE(form->paper().count(), 3);
+
+        QWidget *page = TrainerFixture::child<QWidget>(*form, "practicePage");
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == page || page->isAncestorOf(focus)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form->currentQuestion(), 2);
+        QCOMPARE(list->currentItem(), found.first());
+    }
+
     // A wrong answer is due the next day; right moves it up, wrong sends it back.
     void wrongAnswerComesBackNextDay()
     {
@@ -161,8 +231,23 @@ private slots:
         QCOMPARE(form->mode(), MainWindow::Mode::Review);
         QCOMPARE(form->paper().count(), 1);
         QCOMPARE(form->paper().item(1).id, 1);
-        QVERIFY(TrainerFixture::child<QPushButton>(*form, "removeReviewButton")->isVisible());
+        auto *remove = TrainerFixture::child<QPushButton>(*form, "removeReviewButton");
+        QVERIFY(remove->isVisible());
+        // Clear of everything the page shows (本题ID sat under it), before an answer and after.
+        const auto overlapped = [remove] {
+            QStringList names;
+            for (QWidget *other : remove->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                const auto *label = qobject_cast<QLabel *>(other);
+                if (other != remove && other->isVisible() && !(label && label->text().isEmpty())
+                    && other->geometry().intersects(remove->geometry()))
+                    names << other->objectName();
+            }
+            return names;
+        };
+        QCOMPARE(overlapped(), QStringList());
         answerByKey(*form, Qt::Key_A);
+        QVERIFY(remove->isVisible());
+        QCOMPARE(overlapped(), QStringList());
         auto state = form->progressStore()->reviewState(Folder::bank(), 1);
         QVERIFY(state);
         QCOMPARE(state->box, 2);
@@ -179,6 +264,38 @@ private slots:
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "removeReviewButton"), Qt::LeftButton);
         QVERIFY(!form->progressStore()->reviewState(Folder::bank(), 1));
         QVERIFY(!TrainerFixture::child<QPushButton>(*form, "removeReviewButton")->isVisible());
+    }
+
+    // 设置 → 确定 with nothing changed leaves 错题复习 as it stands: the answered question stays
+    // answered and no "nothing due" box comes up.
+    void unchangedSettingsKeepTheReviewList()
+    {
+        Folder folder(singles(5), [](SysRecord &s) {
+            slowNext(s);
+            s.setBankChoice(4); // the dialog opens on the bank in use
+            s.setExtraBank(true);
+        });
+        {
+            ProgressStore seed;
+            seed.recordAnswer(Folder::bank(), 1, ProgressStore::fingerprint(QStringLiteral("第1题"), 1), 2, false,
+                              ProgressStore::Mode::Practice);
+        }
+        StoreClock::now() += 86400;
+        auto form = openForm();
+        form->startReview();
+        QCOMPARE(form->mode(), MainWindow::Mode::Review);
+        answerByKey(*form, Qt::Key_A); // right: nothing is due any more
+        MessageBox::takeCaptured();
+        TrainerFixture::whenModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<SettingsDialog *>(modal);
+            if (dialog)
+                dialog->okButton->click();
+            return dialog != nullptr;
+        });
+        form->openSettings();
+        QCOMPARE(form->mode(), MainWindow::Mode::Review);
+        QCOMPARE(form->paper().item(1).given, 1);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList());
     }
 
     // With an exam date 错题复习 is today's task: its tile counts the due reviews and the day's new
@@ -212,12 +329,13 @@ private slots:
         StoreClock::now() += 86400;
         {
             auto form = openForm();
-            QCOMPARE(tile(*form), QStringLiteral("4 今日任务：复习 1 题，新题 3 题"));
+            // The wrong one is due; the two right ones come forward to even the days ahead.
+            QCOMPARE(tile(*form), QStringLiteral("6 今日任务：复习 3 题，新题 3 题"));
             form->startReview();
             QList<int> ids;
             for (int i = 1; i <= form->paper().count(); ++i)
                 ids << form->paper().item(i).id;
-            QCOMPARE(ids, (QList<int>{1, 4, 5, 6}));
+            QCOMPARE(ids, (QList<int>{1, 2, 3, 4, 5, 6}));
         }
         QVERIFY(LearnerOptions::setExamDate(QDate()));
         auto form = openForm();

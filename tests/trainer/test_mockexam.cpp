@@ -6,6 +6,7 @@
 #include "gui/MessageBox.h"
 #include "session/ExamClock.h"
 #include "TrainerFixture.h"
+#include "trainer/QuestionView.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
@@ -143,6 +145,44 @@ private slots:
                     ->text()
                     .startsWith(QStringLiteral("答错题数已超过10题，考试结束，成绩不合格。\n你的分数是:0")));
         QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock"))); // ended: nothing to resume
+    }
+
+    // Under 官方考试规则 the clock's tick at 0:00 hands the paper in; without them the exam goes on
+    // and the countdown shows the negative time.
+    void officialMockExamHandsInAtZero_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<QString>("countdown");
+        QTest::newRow("official") << true << QStringLiteral("考试结束，你使用了1800秒");
+        QTest::newRow("free") << false << QStringLiteral("你看看！时间都变成负数了！0秒");
+        // clang-format on
+    }
+    void officialMockExamHandsInAtZero()
+    {
+        QFETCH(bool, official);
+        QFETCH(QString, countdown);
+        Folder folder(mixedQuestions(), [](SysRecord &s) {
+            mockSettings(s);
+            s.setExamSeconds(1800);
+        });
+        QVERIFY(LearnerOptions::setOfficialRules(official));
+        qint64 clockNow = 1700000000;
+        ExamClock::setClock([&clockNow] { return clockNow; });
+        const auto realClock = qScopeGuard([] { ExamClock::setClock({}); });
+        auto form = TrainerFixture::openForm();
+        form->startMockExam();
+        QTimer *clock = TrainerFixture::child<QTimer>(*form, "examClock");
+        clockNow += 1799;
+        QVERIFY(TrainerFixture::fire(clock));
+        QVERIFY(form->mockExam().running());
+        clockNow += 1;
+        QVERIFY(TrainerFixture::fire(clock));
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "countdownLabel")->text(), countdown);
+        QCOMPARE(form->mockExam().running(), !official);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "resultsPanel")->isVisible(), official);
+        QCOMPARE(clock->isActive(), !official);
+        QCOMPARE(bool(ExamSnapshotStore().load(QStringLiteral("mock"))), !official);
     }
 
     // The paper's record in the progress store takes its time from the exam's own clock.
@@ -289,6 +329,88 @@ private slots:
         QVERIFY(!ExamSnapshotStore(folder.file(QStringLiteral("mingtudata/progress.db"))).load(QStringLiteral("mock")));
     }
 
+    // A tile or the close button that would take the page from a running mock exam asks first:
+    // 交卷 hands it in and shows the score, 继续考试 keeps it running as it was, 放弃 drops it and
+    // goes where the learner clicked.
+    void leavingARunningExamAsks_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<int>("choice"); // 0 交卷, 1 继续考试, 2 放弃
+        QTest::addColumn<QString>("after"); // "exam", "score", "left" (the tile's mode), "closed"
+        QTest::newRow("初步练习, 交卷") << "initialTile" << 0 << "score";
+        QTest::newRow("初步练习, 继续考试") << "initialTile" << 1 << "exam";
+        QTest::newRow("初步练习, 放弃") << "initialTile" << 2 << "left";
+        QTest::newRow("模拟考试, 继续考试") << "mockExamTile" << 1 << "exam";
+        QTest::newRow("错误集, 继续考试") << "errorCollectionTile" << 1 << "exam";
+        QTest::newRow("错误集, 放弃") << "errorCollectionTile" << 2 << "left";
+        QTest::newRow("close, 交卷") << "closeTile" << 0 << "score";
+        QTest::newRow("close, 继续考试") << "closeTile" << 1 << "exam";
+        QTest::newRow("close, 放弃") << "closeTile" << 2 << "closed";
+        // clang-format on
+    }
+    void leavingARunningExamAsks()
+    {
+        QFETCH(QString, tile);
+        QFETCH(int, choice);
+        QFETCH(QString, after);
+        Folder folder(mixedQuestions(), mockSettings);
+        auto form = TrainerFixture::openForm();
+        QTest::mouseClick(TrainerFixture::child<QWidget>(*form, "mockExamTile"), Qt::LeftButton);
+        TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->setChecked(false);
+        const std::vector<int> paper = form->paper().ids();
+        form->showQuestion(4);
+        form->answer(form->paper().item(4).rightAnswer);
+        MessageBox::takeCaptured();
+
+        MessageBox::setNextChoice(choice);
+        QTest::mouseClick(form->findChild<QWidget *>(tile), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
+        const bool kept = after == QLatin1String("exam");
+        QCOMPARE(form->isVisible(), after != QLatin1String("closed"));
+        QCOMPARE(form->mockExam().running(), kept);
+        QCOMPARE(bool(ExamSnapshotStore().load(QStringLiteral("mock"))), kept);
+        if (after == QLatin1String("left"))
+            QVERIFY(form->mode() != MainWindow::Mode::MockExam);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "resultsPanel")->isVisible(), after == QLatin1String("score"));
+        const int handedIn = int(form->progressStore()->examResults(ProgressStore::bankName(Folder::bank())).size());
+        QCOMPARE(handedIn, after == QLatin1String("score") ? 1 : 0);
+        if (kept) {
+            QCOMPARE(form->paper().ids(), paper);
+            QCOMPARE(form->currentQuestion(), 4);
+            QVERIFY(TrainerFixture::child<QTimer>(*form, "examClock")->isActive());
+        }
+    }
+
+    // Resumed at start, as the program does it before its question page has loaded: the exam
+    // comes back on its saved question with 自动进入下一题 as the learner left it.
+    void resumeAtStartKeepsThePositionAndAutoNext()
+    {
+        Folder folder(mixedQuestions(), mockSettings);
+        ExamSnapshot s;
+        s.exam = QStringLiteral("mock");
+        s.bank = Folder::bank();
+        s.ids = {3, 1, 2, 5};
+        s.answers = {1, 0, 2, 0};
+        s.current = 3;
+        s.autoNext = false;
+        s.secondsUsed = 100;
+        s.savedAt = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(ExamSnapshotStore().save(s));
+        auto form = std::make_unique<MainWindow>();
+        QSignalSpy rendered(TrainerFixture::child<QuestionView>(*form, "questionView"), &QuestionView::rendered);
+        form->show();
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        form->offerResume();
+        QVERIFY(TrainerFixture::waitUntil([&] { return rendered.count() > 0; }, 60000));
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("上次的考试没有完成，是否继续？")});
+        QCOMPARE(form->answering(), MainWindow::AnswerMode::MockExam);
+        QCOMPARE(form->currentQuestion(), 3);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("3/4"));
+        QVERIFY(!TrainerFixture::child<QCheckBox>(*form, "autoNextBox")->isChecked());
+        QVERIFY(!ExamSnapshotStore().load(QStringLiteral("mock"))->autoNext);
+    }
+
     void giveUpDiscardsAndRecordsNothing()
     {
         Folder folder(mixedQuestions(), mockSettings);
@@ -400,6 +522,7 @@ static int resumeChild(const QString &folder)
     for (const QString &asked : MessageBox::takeCaptured())
         std::printf("asked=%s\n", asked.toUtf8().constData());
     std::fputs(describe(*form).constData(), stdout);
+    MessageBox::setNextChoice(2); // 放弃
     form->close();
     std::fflush(stdout);
     return 0;

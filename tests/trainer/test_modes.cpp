@@ -14,11 +14,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace TrainerFixture;
@@ -235,7 +238,9 @@ private slots:
         TrainerFixture::child<QTimer>(*form, "examClock")->stop();
         form->showQuestion(5);
         QCOMPARE(form->mockExam().secondsUsed(), 60);
+        MessageBox::setNextChoice(2); // 放弃 the paper for a new one
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "restartButton"), Qt::LeftButton);
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("正在考试，是否交卷？")});
         QCOMPARE(form->mode(), MainWindow::Mode::MockExam);
         QCOMPARE(form->currentQuestion(), 1);
         QCOMPARE(form->mockExam().secondsUsed(), 0); // a new paper, a new time
@@ -283,6 +288,124 @@ private slots:
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text(), QStringLiteral("1/7"));
     }
 
+    // 顺序练习 remembers, per bank and across starts, the question last seen, and its tile offers
+    // to go on from there.
+    void sequentialPracticeOffersToContinue_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("between"); // what happens before the tile is clicked again
+        QTest::addColumn<bool>("yes");        // the answer to the offer
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("position");
+        QTest::newRow("continue") << "initial" << true << true << 4;
+        QTest::newRow("from the start") << "initial" << false << true << 1;
+        QTest::newRow("after a new start of the program") << "restart" << true << true << 4;
+        QTest::newRow("in another bank") << "bank" << true << false << 1;
+        QTest::newRow("stopped at the first") << "first" << true << false << 1;
+        // clang-format on
+    }
+    void sequentialPracticeOffersToContinue()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, yes);
+        QFETCH(bool, offered);
+        QFETCH(int, position);
+        Folder folder(singles(10));
+        Fixture::makeBank(QStringLiteral("other.stk"), singles(7));
+        auto form = openForm();
+        auto *tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(form->currentQuestion(), 1);
+        if (between != QLatin1String("first"))
+            form->showQuestion(4);
+        form->startInitialPractice();
+        if (between == QLatin1String("restart")) {
+            form.reset();
+            form = openForm();
+            tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        } else if (between == QLatin1String("bank")) {
+            form->record().setBankPath(QStringLiteral("other.stk"));
+            form->applySettings(4);
+        }
+        MessageBox::takeCaptured();
+        MessageBox::setNextAnswer(yes ? MessageBox::Yes : MessageBox::No);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        const QStringList boxes = MessageBox::takeCaptured();
+        QCOMPARE(boxes.size(), offered ? 1 : 0);
+        if (offered)
+            QVERIFY(boxes.first().contains(QStringLiteral("上次顺序练习到第4题")));
+        QCOMPARE(form->mode(), MainWindow::Mode::Sequential);
+        QCOMPARE(form->currentQuestion(), position);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "positionLabel")->text().section(QLatin1Char('/'), 0, 0),
+                 QString::number(position));
+    }
+
+    // 设置 → 确定 draws the list again only when the bank or the size of the list in use changed:
+    // otherwise its answers and position stay (so does a mock exam under way).
+    void settingsRestartOnlyWhatChanged_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("mode");      // MainWindow::Mode
+        QTest::addColumn<QString>("edit");  // the dialog's box changed, or "bank", or none
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("confirm");  // 确定, else 取消
+        QTest::addColumn<bool>("restarts");
+        QTest::addColumn<int>("leave");     // the answer to "正在考试，是否交卷？" (1 继续考试, 2 放弃), -1 not asked for
+        QTest::newRow("顺序练习, nothing changed") << int(MainWindow::Mode::Sequential) << "" << "" << true << false << -1;
+        QTest::newRow("顺序练习, cancelled") << int(MainWindow::Mode::Sequential) << "" << "" << false << false << -1;
+        QTest::newRow("顺序练习, another list's size") << int(MainWindow::Mode::Sequential) << "initialCountEdit" << "5" << true << false << -1;
+        QTest::newRow("顺序练习, another bank") << int(MainWindow::Mode::Sequential) << "bank" << "" << true << true << -1;
+        QTest::newRow("初步练习, its size") << int(MainWindow::Mode::Initial) << "initialCountEdit" << "5" << true << true << -1;
+        QTest::newRow("初步练习, the paper's size") << int(MainWindow::Mode::Initial) << "paperSizeEdit" << "5" << true << false << -1;
+        QTest::newRow("模拟考试, nothing changed") << int(MainWindow::Mode::MockExam) << "" << "" << true << false << -1;
+        QTest::newRow("模拟考试, the paper's size, exam given up") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << true << 2;
+        QTest::newRow("模拟考试, the paper's size, exam kept") << int(MainWindow::Mode::MockExam) << "paperSizeEdit" << "5" << true << false << 1;
+        // clang-format on
+    }
+    void settingsRestartOnlyWhatChanged()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, edit);
+        QFETCH(QString, value);
+        QFETCH(bool, confirm);
+        QFETCH(bool, restarts);
+        QFETCH(int, leave);
+        Folder folder(singles(30), [](SysRecord &s) {
+            s.setBankChoice(4); // the dialog opens on the bank in use
+            s.setExtraBank(true);
+            s.setInitialCount(10);
+            s.setPaperSize(10);
+        });
+        Fixture::makeBank(QStringLiteral("other.stk"), singles(7));
+        auto form = openForm();
+        switch (MainWindow::Mode(mode)) {
+        case MainWindow::Mode::Initial: form->startInitialPractice(); break;
+        case MainWindow::Mode::MockExam: form->startMockExam(); break;
+        default: form->startSequentialPractice(); break;
+        }
+        form->paper().item(1).given = 99; // an answer of the list as it stands
+
+        whenModal([edit, value, confirm](QWidget *modal) {
+            auto *dialog = qobject_cast<SettingsDialog *>(modal);
+            if (!dialog)
+                return false;
+            if (edit == QLatin1String("bank")) {
+                dialog->extraBankButton->setChecked(true);
+                dialog->extraBankCombo->setCurrentText(QStringLiteral("other.stk"));
+            } else if (!edit.isEmpty()) {
+                dialog->findChild<QLineEdit *>(edit)->setText(value);
+            }
+            (confirm ? dialog->okButton : dialog->cancelButton)->click();
+            return true;
+        });
+        if (leave >= 0)
+            MessageBox::setNextChoice(leave); // a new paper would end the exam under way
+        form->openSettings();
+        QCOMPARE(form->mode(), MainWindow::Mode(mode));
+        QCOMPARE(form->paper().item(1).given != 99, restarts);
+    }
+
     // The background shows the mode in use: 初步练习's after a retry of the exam's errors, none
     // over the panels that are no mode.
     void backgroundShowsTheModeInUse_data()
@@ -311,6 +434,7 @@ private slots:
             QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "retryWrongButton"), Qt::LeftButton);
             QVERIFY(form->windowTitle().startsWith(QStringLiteral("初步练习")));
         } else {
+            MessageBox::setNextChoice(2); // 放弃, where the tile leaves the exam
             QTest::mouseClick(form->findChild<QWidget *>(step), Qt::LeftButton);
         }
         QCOMPARE(backgroundColour(*form), skinKey.isEmpty() ? QColor() : skinColour(skinKey));

@@ -1,6 +1,7 @@
 // Practice on the main window: answers, the bank's counters, verdicts, the tally, moves and keys.
 #include "gui/MessageBox.h"
 #include "gui/Sound.h"
+#include "core/ExamSnapshot.h"
 #include "tests/trainer/TrainerFixture.h"
 #include "trainer/GridView.h"
 #include "trainer/ImageControl.h"
@@ -192,7 +193,72 @@ private slots:
         QCOMPARE(folder.counter(1, "dui"), 0);
         QCOMPARE(folder.counter(1, "gong"), 1);
         QVERIFY(form->nextPending());
-        QCOMPARE(form->practice().answered(), 0); // the boxes leave the tally alone
+        // The wrong box was the question's verdict in the tally too.
+        QCOMPARE(form->practice().answered(), 1);
+        QCOMPARE(TrainerFixture::child<QLabel>(*form, "accuracyLabel")->text(), QStringLiteral("正确率为：0/1(0%)"));
+    }
+
+    // On a multiple-choice question the letters tick and untick its boxes and Enter confirms,
+    // in practice and in the mock exam; a letter never answers at once. Only the question's own
+    // boxes show (A to D here), and the key hint says what the keys do.
+    void lettersTickTheBoxes_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("exam");
+        QTest::addColumn<QString>("keys");  // pressed in turn; "⏎" is Enter
+        QTest::addColumn<int>("ticked");    // the boxes ticked at the end
+        QTest::addColumn<int>("given");     // the question's answer at the end
+        QTest::addColumn<QString>("counters"); // dui/cuo/gong
+        QTest::newRow("practice: A C, Enter") << false << "AC⏎" << 2 + 8 << 2 + 8 << "1/0/1";
+        QTest::newRow("practice: A ticked, A again unticks, C, Enter") << false << "AAC⏎" << 8 << 8 << "0/1/1";
+        QTest::newRow("practice: B is wrong at once") << false << "B" << 4 << 4 << "0/1/1";
+        QTest::newRow("practice: no box E on four options") << false << "E⏎" << 0 << 0 << "0/0/0";
+        QTest::newRow("practice: letters alone answer nothing") << false << "AC" << 2 + 8 << 0 << "0/0/0";
+        QTest::newRow("mock exam: A C, Enter") << true << "AC⏎" << 2 + 8 << 2 + 8 << "1/0/1";
+        QTest::newRow("mock exam: B D, Enter") << true << "BD⏎" << 4 + 16 << 4 + 16 << "0/1/1";
+        QTest::newRow("mock exam: letters alone answer nothing") << true << "A" << 2 << 0 << "0/0/0";
+        // clang-format on
+    }
+    void lettersTickTheBoxes()
+    {
+        QFETCH(bool, exam);
+        QFETCH(QString, keys);
+        QFETCH(int, ticked);
+        QFETCH(int, given);
+        QFETCH(QString, counters);
+        Fixture::SampleQuestion q;
+        q.kind = 3;
+        q.text = QStringLiteral("多选题<br>A、甲<br>B、乙<br>C、丙<br>D、丁");
+        q.answer = 2 + 8;
+        Folder folder(QList<Fixture::SampleQuestion>(5, q), [](SysRecord &s) {
+            slowNext(s);
+            s.setPaperSize(5);
+        });
+        auto form = openForm();
+        if (exam)
+            form->startMockExam();
+        const int shown = form->paper().item(form->currentQuestion()).id;
+        QWidget *page = TrainerFixture::child<QWidget>(*form, "practicePage");
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(TrainerFixture::optionBox(*form, i)->isVisibleTo(page), i < 4);
+        QVERIFY(TrainerFixture::child<QLabel>(*form, "keyHintLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("键盘：A–D 勾选　Enter 完成　↑↓ 换题")));
+        for (const QChar key : keys)
+            QTest::keyClick(page, key == u'⏎' ? Qt::Key_Return : Qt::Key(Qt::Key_A + (key.unicode() - u'A')));
+        int boxes = 0;
+        for (int i = 0; i < 8; ++i)
+            boxes |= TrainerFixture::optionBox(*form, i)->isChecked() ? 2 << i : 0;
+        QCOMPARE(boxes, ticked);
+        QCOMPARE(form->paper().item(form->currentQuestion()).given, given);
+        QCOMPARE(QStringLiteral("%1/%2/%3")
+                     .arg(folder.counter(shown, "dui"))
+                     .arg(folder.counter(shown, "cuo"))
+                     .arg(folder.counter(shown, "gong")),
+                 counters);
+        if (exam)
+            QCOMPARE(ExamSnapshotStore().load(QStringLiteral("mock"))->answers[size_t(form->currentQuestion() - 1)],
+                     given);
     }
 
     void finishWithoutBoxesLeavesUnanswered()

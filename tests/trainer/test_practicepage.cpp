@@ -207,8 +207,10 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, signal);
         page_->showEntry(entryOf(Answer::SingleChoice, Answer::A), 1, 3, true);
-        page_->showExamControls(true);
-        page_->showLearning(false, true, true, QString());
+        // 交卷 (the mock exam's) and 移出错题复习 (review's) share a place, never shown together.
+        const bool exam = button == QLatin1String("handInButton");
+        page_->showExamControls(exam);
+        page_->showLearning(false, true, !exam, QString());
         page_->setReadAloudShown(true);
         page_->showBankBadge(true);
         void (PracticePage::*const signals_[])() = {

@@ -1,6 +1,7 @@
 // Reading the question aloud on the practice page (a stand-in voice) and the question's text size.
 #include "gui/MessageBox.h"
 #include "platform/ReadingOptions.h"
+#include "platform/Speech.h"
 #include "tests/support/RecordingVoice.h"
 #include "tests/trainer/TrainerFixture.h"
 #include "trainer/QuestionView.h"
@@ -61,20 +62,34 @@ private slots:
     void initTestCase() { TrainerFixture::silenceSeams(); }
     void init() { MessageBox::takeCaptured(); }
 
-    // No speech service (the offscreen tests have none): no button, no hint, R does nothing,
-    // and practice goes on as before.
-    void withoutAVoiceNothingChanges()
+    // No speech service (the offscreen tests have none): no button, no hint; R, or 自动朗读,
+    // says once that there is no voice, and practice goes on as before.
+    void withoutAVoiceItSaysSoOnce_data()
     {
+        QTest::addColumn<bool>("autoRead");
+        QTest::newRow("R") << false;
+        QTest::newRow("自动朗读") << true;
+    }
+    void withoutAVoiceItSaysSoOnce()
+    {
+        QFETCH(bool, autoRead);
+        Speech::setVoice(nullptr); // the silent voice, not yet told of
         Folder folder(questions(), slowNext);
+        QVERIFY(ReadingOptions::setAutoRead(autoRead));
         auto form = openForm();
         QVERIFY(TrainerFixture::child<QPushButton>(*form, "readAloudButton")->isHidden());
         QVERIFY(!TrainerFixture::child<QLabel>(*form, "keyHintLabel")->text().contains(QStringLiteral("朗读")));
+        if (!autoRead)
+            QTest::keyClick(form.get(), Qt::Key_R);
+        QCoreApplication::processEvents();
+        QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("无法朗读：未找到语音服务")});
         QTest::keyClick(form.get(), Qt::Key_R);
         clickAnswer(*form, 2);
         QCOMPARE(form->practice().answered(), 1);
         QTest::mouseClick(TrainerFixture::child<QPushButton>(*form, "nextButton"), Qt::LeftButton);
         QCOMPARE(form->currentQuestion(), 2);
-        QVERIFY(MessageBox::takeCaptured().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(MessageBox::takeCaptured().isEmpty()); // once is enough
     }
 
     void readsThePlainQuestion_data()

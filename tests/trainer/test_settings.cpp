@@ -9,6 +9,8 @@
 #include "core/SysRecord.h"
 #include "platform/LearnerOptions.h"
 #include "gui/BackupsDialog.h"
+#include "gui/SkinLook.h"
+#include "core/SkinTable.h"
 #include "tests/support/Fixture.h"
 
 #include <QApplication>
@@ -133,7 +135,7 @@ private slots:
     {
         Fixture::ProgramFolder pf;
         Harness h;
-        QCOMPARE(h.dialog->windowTitle(), QStringLiteral("设置 2013年最新题库"));
+        QCOMPARE(h.dialog->windowTitle(), QStringLiteral("设置")); // no claim of a 2013 bank
         QCOMPARE(h.dialog->size(), QSize(708, 527));
         QVERIFY(h.dialog->okButton->isDefault());
         QCOMPARE(h.dialog->okButton->text(), QStringLiteral("确定"));
@@ -141,11 +143,31 @@ private slots:
         QCOMPARE(h.dialog->busBankButton->geometry(), QRect(24, 87, 303, 17));
         QCOMPARE(h.box("keyAEdit")->geometry(), QRect(510, 52, 28, 21));
         const QStringList about = SettingsDialog::aboutText().split(QLatin1Char('\n'));
-        QCOMPARE(about.size(), 6);
+        QCOMPARE(about.size(), 5); // nothing of a Windows version
         QCOMPARE(about.at(0), QStringLiteral("明途学驾13.0"));
-        QVERIFY(about.at(4).startsWith(QStringLiteral("联系方式：")));
+        QVERIFY(!SettingsDialog::aboutText().contains(QStringLiteral("Windows")));
+        QVERIFY(about.at(3).startsWith(QStringLiteral("联系方式：")));
         QVERIFY(h.dialog->aboutLabel->text().contains(about.at(0)));
         QCOMPARE(h.dialog->contactLabel->text().remove(QChar(0x200b)), AppConfig::instance().contactText);
+    }
+
+    // The stock banks' buttons give the counts of the files installed, and the pause is in
+    // milliseconds.
+    void showsTheInstalledBanks()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("小车.stk"), Fixture::sampleQuestions(5));
+        Fixture::makeBank(QStringLiteral("客车.stk"), Fixture::sampleQuestions(3));
+        Harness h;
+        h.open(1);
+        QCOMPARE(h.dialog->carBankButton->text(), QStringLiteral("小车类：5题 (准驾车型：C1、C2、C3、C4、C5)"));
+        QCOMPARE(h.dialog->busBankButton->text(), QStringLiteral("客车类：3题(准驾车型：A1、A3、B1、N、P)"));
+        QCOMPARE(h.dialog->truckBankButton->text(), QStringLiteral("货车类：未安装(准驾车型：A2、B2)"));
+        QStringList texts;
+        for (const QLabel *label : h.dialog->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("(单位是:毫秒,1000毫秒=1秒)")));
+        QVERIFY(!texts.join(QString()).contains(QStringLiteral("微秒")));
     }
 
     void openingShowsTheBankChoice_data()
@@ -495,6 +517,64 @@ private slots:
         h.confirm();
         QVERIFY(!LearnerOptions::examDate().isValid());
         QCOMPARE(LearnerOptions::targetRecall(), 93);
+    }
+
+    // 皮肤 lists the skins the folder holds. The skin sets every colour of the application,
+    // whatever the desktop's theme (a dark one here); another, confirmed, is kept and applied at
+    // once, 高对比度 with larger text, and the default comes back as it was.
+    void skinChoiceSetsEveryColour()
+    {
+        Fixture::ProgramFolder pf;
+        for (const char *file : {"皮肤.ini", "皮肤_夜间.ini", "皮肤_高对比度.ini"})
+            pf.copyData(QString::fromUtf8(file));
+        const QPalette before = QApplication::palette();
+        const QFont fontBefore = QApplication::font();
+        QPalette darkTheme(QColor(0x35, 0x35, 0x35), QColor(0x2a, 0x2a, 0x2a));
+        darkTheme.setColor(QPalette::WindowText, Qt::white);
+        darkTheme.setColor(QPalette::Text, Qt::white);
+        darkTheme.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        QApplication::setPalette(darkTheme);
+        SkinLook::apply();
+        const auto colour = [](QPalette::ColorRole role) { return QApplication::palette().color(role); };
+        QCOMPARE(colour(QPalette::Window), QColor(0xf0, 0xf0, 0xf0));
+        QCOMPARE(colour(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(colour(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(colour(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(colour(QPalette::Button), QColor(0xf0, 0xf0, 0xf0));
+        const int designSize = QApplication::font().pixelSize();
+
+        const struct
+        {
+            int index;
+            QString kept, file;
+            QColor window;
+            int fontSize;
+        } steps[] = {
+            {1, QStringLiteral("夜间"), QStringLiteral("pifu_yejian/a.png"), QColor(0x1b, 0x21, 0x29), designSize},
+            {2, QStringLiteral("高对比度"), QStringLiteral("pifu_gaoduibi/a.png"), QColor(Qt::white),
+             int(designSize * 1.25 + 0.5)},
+            {0, QString(), QStringLiteral("pifu/a.png"), QColor(0xf0, 0xf0, 0xf0), designSize},
+        };
+        for (const auto &step : steps) {
+            Harness h;
+            h.open(1);
+            QCOMPARE(h.dialog->skinCombo->count(), 3);
+            QCOMPARE(h.dialog->skinCombo->itemText(0), QStringLiteral("默认"));
+            QCOMPARE(h.dialog->skinCombo->findText(QStringLiteral("夜间")), 1);
+            h.dialog->skinCombo->setCurrentIndex(step.index);
+            h.confirm();
+            QCOMPARE(LearnerOptions::skin(), step.kept);
+            SkinTable chosen;
+            chosen.load();
+            QCOMPARE(chosen.get(QStringLiteral("a.png")), step.file);
+            QCOMPARE(colour(QPalette::Window), step.window);
+            QCOMPARE(QApplication::font().pixelSize(), step.fontSize);
+        }
+        Harness h;
+        h.open(1);
+        QCOMPARE(h.dialog->skinCombo->currentIndex(), 0);
+        QApplication::setPalette(before);
+        QApplication::setFont(fontBefore);
     }
 
     void unknownKindKeepsThePathAndBecomesOne()

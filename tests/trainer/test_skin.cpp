@@ -1,5 +1,7 @@
 // Tests of the shipped skin: every key the windows read names a usable picture, sound, colour or text.
 #include "core/SkinTable.h"
+#include "gui/SkinLook.h"
+#include "gui/SkinPicture.h"
 #include "platform/Gbk.h"
 #include "tests/support/Fixture.h"
 
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -84,6 +87,16 @@ const char *const Texts[] = {"str_xuanze", "str_panduan", "lblS_name", "lblS_xin
 
 const char *const SoundKey = "shengyintexiao";
 
+// The colours of every window and of the question page, and the text size (our own keys).
+const char *const LookKeys[] = {
+    "pal_window",      "pal_text",      "pal_base",          "pal_alternate", "pal_button",  "pal_border",
+    "pal_disabled",    "pal_highlight", "pal_highlightText", "pal_link",      "pal_toolTip", "pal_toolTipText",
+    "page_background", "page_text",     "page_explain",      "text_scale",    "tile_face",   "tile_faceBottom",
+    "tile_stroke",     "tile_caption",  "tile_captionHover", "close_ink"};
+
+// The shipped skins, the default first.
+const char *const SkinFiles[] = {"皮肤.ini", "皮肤_夜间.ini", "皮肤_高对比度.ini"};
+
 QSet<QString> allKeys()
 {
     QSet<QString> keys;
@@ -95,12 +108,30 @@ QSet<QString> allKeys()
     for (const char *text : Texts)
         keys << QLatin1String(text);
     keys << QLatin1String(SoundKey);
+    for (const char *key : LookKeys)
+        keys << QLatin1String(key);
     return keys;
 }
 
 QString skinPath()
 {
     return Fixture::dataDir() + QStringLiteral("/皮肤.ini");
+}
+
+QString skinPath(const QString &file)
+{
+    return Fixture::dataDir() + QLatin1Char('/') + file;
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A file named by the skin, as the program finds it from its folder.
@@ -135,9 +166,19 @@ private slots:
 
     // A mistyped key, a blank before "=" or a line too long for the reader would leave a
     // window without its picture: every line is a known key in the exact form.
+    void everyLineIsAKnownKey_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : SkinFiles)
+            QTest::newRow(file) << QString::fromUtf8(file);
+    }
+    // Every shipped skin is complete: each has every key.
     void everyLineIsAKnownKey()
     {
-        QFile f(skinPath());
+        QFETCH(QString, file);
+        SkinTable skin;
+        skin.load(skinPath(file));
+        QFile f(skinPath(file));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QSet<QString> known = allKeys();
         const QRegularExpression form(QStringLiteral("^([^\\s=\"]+)=\"([^\"]*)\"$"));
@@ -164,16 +205,21 @@ private slots:
     void pictures_data()
     {
         // clang-format off
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QSize>("size");
-        for (const Picture &p : Pictures)
-            QTest::newRow(p.key) << QString::fromLatin1(p.key) << QSize(p.width, p.height);
+        for (const char *file : SkinFiles)
+            for (const Picture &p : Pictures)
+                QTest::addRow("%s %s", file, p.key) << QString::fromUtf8(file) << QString::fromLatin1(p.key) << QSize(p.width, p.height);
         // clang-format on
     }
     void pictures()
     {
+        QFETCH(QString, file);
         QFETCH(QString, key);
         QFETCH(QSize, size);
+        SkinTable skin;
+        skin.load(skinPath(file));
         const QString value = skin.get(key);
         QVERIFY2(value != QLatin1String("null"), "key missing");
         // Relative and inside the program folder, so the folder can be moved or copied whole.
@@ -181,6 +227,52 @@ private slots:
         const QImage image(resolve(value));
         QVERIFY2(!image.isNull(), qPrintable(resolve(value) + QStringLiteral(" does not load")));
         QCOMPARE(image.size(), size);
+        // Its twin for screens of 1.5 and 2 device pixels a pixel, drawn from the same source.
+        const QString twin = SkinPicture::fileFor(resolve(value), 2);
+        QVERIFY2(twin != resolve(value), qPrintable(twin));
+        QCOMPARE(QImage(twin).size(), size * 2);
+        const QImage read = SkinPicture::read(resolve(value), 2);
+        QCOMPARE(read.devicePixelRatio(), 2.0);
+        QCOMPARE(read.deviceIndependentSize(), QSizeF(size));
+        QCOMPARE(SkinPicture::fileFor(resolve(value), 1), resolve(value));
+    }
+
+    // Each skin's colours read well: the text against the window and the page at least 7 : 1
+    // (WCAG AAA), 夜间 dark, 高对比度 black on white with its text larger, the default light.
+    void look_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("largeText");
+        QTest::newRow("默认")     << QStringLiteral("皮肤.ini")          << false << false;
+        QTest::newRow("夜间")     << QStringLiteral("皮肤_夜间.ini")     << true  << false;
+        QTest::newRow("高对比度") << QStringLiteral("皮肤_高对比度.ini") << false << true;
+        // clang-format on
+    }
+    void look()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, dark);
+        QFETCH(bool, largeText);
+        SkinTable skin;
+        skin.load(skinPath(file));
+        for (const char *key : LookKeys) {
+            if (QByteArray(key) != "text_scale")
+                QVERIFY2(QColor::fromString(skin.get(QLatin1String(key))).isValid(), key);
+        }
+        const QPalette p = SkinLook::palette(skin);
+        QVERIFY(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7);
+        QVERIFY(contrast(p.color(QPalette::Text), p.color(QPalette::Base)) >= 7);
+        QVERIFY(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 3);
+        QVERIFY(contrast(SkinLook::colour(skin, "page_text", {}), SkinLook::colour(skin, "page_background", {})) >= 7);
+        QCOMPARE(p.color(QPalette::Window).lightness() < 80, dark);
+        QCOMPARE(p.color(QPalette::Base).lightness() < 80, dark);
+        QCOMPARE(SkinLook::textScale(skin) > 1, largeText);
+        if (largeText) {
+            QCOMPARE(p.color(QPalette::Window), QColor(Qt::white));
+            QCOMPARE(p.color(QPalette::WindowText), QColor(Qt::black));
+        }
     }
 
     // The answer sound: a 16-bit PCM WAV of 0.1 to 0.2 s, audible but soft, without a hard edge.

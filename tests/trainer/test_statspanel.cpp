@@ -17,6 +17,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -58,6 +59,19 @@ QString labelText(StatsPanel &panel, const char *name)
 {
     auto *label = panel.findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QString();
+}
+
+QChartView *accuracyView(StatsPanel &panel)
+{
+    return panel.findChild<QChartView *>(QStringLiteral("accuracyChart"));
+}
+
+// The point of the accuracy chart's view at value percent of row (0 at the bottom).
+QPoint rowPoint(StatsPanel &panel, int row, double percent)
+{
+    QChart *chart = accuracyView(panel)->chart();
+    const QPointF inChart = chart->mapToPosition(QPointF(percent, row), chart->series().first());
+    return accuracyView(panel)->mapFromScene(chart->mapToScene(inChart));
 }
 
 // A program folder with 120 tagged questions (IDs 1-60 标志, 61-120 记分), the bank open, and
@@ -108,6 +122,54 @@ private slots:
         QCOMPARE(categories->categories(), QStringList{QStringLiteral("尚无作答")});
     }
 
+    // The whole row of a topic starts it: a 0 % bar has no width, yet it is the weakest.
+    void accuracyRowsAreClickable_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("fromTop");      // the row, 0 the weakest on top; -1 under the rows
+        QTest::addColumn<double>("percent");   // where along it; negative: on its label
+        QTest::addColumn<QString>("started");  // empty: nothing starts
+        QTest::newRow("0 % bar, its empty row") << 0 << 60.0 << "标志";
+        QTest::newRow("0 % bar, its label") << 0 << -5.0 << "标志";
+        QTest::newRow("a bar's own body") << 1 << 20.0 << "*";
+        QTest::newRow("under the rows") << -1 << 50.0 << "";
+        // clang-format on
+    }
+    void accuracyRowsAreClickable()
+    {
+        QFETCH(int, fromTop);
+        QFETCH(double, percent);
+        QFETCH(QString, started);
+        TaggedBank t;
+        const QHash<int, QString> fps = StudyRecord::fingerprints(t.bank.outline());
+        for (int id = 1; id <= 120; ++id) // 标志 never right, 记分 always
+            t.store.recordAnswer(bankFile, id, fps.value(id), 1, id > 60, ProgressStore::Mode::Practice);
+        StatsPanel panel;
+        panel.resize(950, 434);
+        panel.refresh(t.overview, 100, false);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *categories = qobject_cast<QBarCategoryAxis *>(
+            chartOf(panel, "accuracyChart")->axes(Qt::Vertical).first());
+        const int rows = int(categories->count());
+        QCOMPARE(categories->categories().last(), QStringLiteral("标志"));
+        const int row = fromTop < 0 ? -1 : rows - 1 - fromTop;
+        QPoint at = rowPoint(panel, row, std::max(percent, 0.0));
+        if (percent < 0)
+            at.rx() = int(accuracyView(panel)->chart()->mapToScene(accuracyView(panel)->chart()->plotArea().topLeft()).x()) - 10;
+        QSignalSpy spy(&panel, &StatsPanel::startRequested);
+        QTest::mouseClick(accuracyView(panel)->viewport(), Qt::LeftButton, {}, at);
+        if (started.isEmpty()) {
+            QCOMPARE(spy.size(), 0);
+            return;
+        }
+        QCOMPARE(spy.size(), 1);
+        const QString expected = started == QLatin1String("*") ? categories->categories().at(row) : started;
+        if (!expected.startsWith(QStringLiteral("第")))
+            QCOMPARE(spy.first().at(1).toString(), expected);
+        QVERIFY(!spy.first().at(0).value<QList<int>>().isEmpty());
+    }
+
     // A seeded store: the readiness figure, the weakest topic on top (a click starts it), the
     // exam scores and the export of both CSV files.
     void seededStore()
@@ -135,9 +197,11 @@ private slots:
         QChart *accuracy = chartOf(panel, "accuracyChart");
         auto *categories = qobject_cast<QBarCategoryAxis *>(accuracy->axes(Qt::Vertical).first());
         QCOMPARE(categories->categories().last(), QStringLiteral("记分")); // drawn on top
-        auto *bars = qobject_cast<QHorizontalBarSeries *>(accuracy->series().first());
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QSignalSpy started(&panel, &StatsPanel::startRequested);
-        emit bars->barSets().first()->clicked(int(categories->count()) - 1);
+        QTest::mouseClick(accuracyView(panel)->viewport(), Qt::LeftButton, {},
+                          rowPoint(panel, int(categories->count()) - 1, 50));
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().at(1).toString(), QStringLiteral("记分"));
         QCOMPARE(started.first().at(0).value<QList<int>>().size(), 60);
@@ -150,6 +214,11 @@ private slots:
         }
         QVERIFY(scores);
         QCOMPARE(scores->at(1).y(), 93.0);
+        // Each exam is labelled with its day.
+        auto *examAxis = qobject_cast<QCategoryAxis *>(chartOf(panel, "examChart")->axes(Qt::Horizontal).first());
+        QVERIFY(examAxis);
+        const QString day = QDateTime::fromSecsSinceEpoch(ProgressStore::now()).toString(QStringLiteral("MM-dd"));
+        QCOMPARE(examAxis->categoriesLabels(), (QStringList{QStringLiteral("1\n") + day, QStringLiteral("2\n") + day}));
 
         const QString log = t.pf.file(QStringLiteral("log.csv"));
         FileDialog::setNextFileName(log);

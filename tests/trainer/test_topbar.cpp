@@ -18,7 +18,7 @@ void (TopBar::*const Signals[])() = {
     &TopBar::sequentialClicked,      &TopBar::initialClicked,     &TopBar::difficultClicked, &TopBar::mockExamClicked,
     &TopBar::errorCollectionClicked, &TopBar::bankBrowserClicked, &TopBar::historyClicked,   &TopBar::settingsClicked,
     &TopBar::aboutClicked,           &TopBar::closeClicked,       &TopBar::topicClicked,     &TopBar::reviewClicked,
-    &TopBar::statsClicked,
+    &TopBar::statsClicked,           &TopBar::minimiseClicked,    &TopBar::barDoubleClicked,
 };
 constexpr int SignalCount = int(sizeof(Signals) / sizeof(Signals[0]));
 
@@ -71,6 +71,7 @@ private slots:
         QTest::newRow("专项练习") << "topicTile" << 10;
         QTest::newRow("错题复习") << "reviewTile" << 11;
         QTest::newRow("学习统计") << "statsTile" << 12;
+        QTest::newRow("minimise") << "minimiseTile" << 13;
         // clang-format on
     }
     void tileTellsItsCommand()
@@ -103,6 +104,29 @@ private slots:
         Spies spies(bar);
         QTest::mouseDClick(bar.findChild<ImageControl *>(QStringLiteral("aboutTile")), Qt::LeftButton);
         QCOMPARE(spies.counts(), onlyOnce(8));
+    }
+
+    // A double click on the bar between its tiles maximises or restores the window; the drawn
+    // minimise tile sits under ×, as wide.
+    void barTakesADoubleClick()
+    {
+        SkinTable skin;
+        TopBar bar(&skin);
+        bar.resize(1146, 85);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        Spies spies(bar);
+        const QPoint between(91, 40); // between 顺序练习 and 初步练习
+        QCOMPARE(bar.childAt(between), nullptr);
+        QTest::mouseDClick(&bar, Qt::LeftButton, {}, between);
+        QCOMPARE(spies.counts(), onlyOnce(14));
+        auto *close = bar.findChild<ImageControl *>(QStringLiteral("closeTile"));
+        auto *minimise = bar.findChild<ImageControl *>(QStringLiteral("minimiseTile"));
+        QCOMPARE(minimise->width(), close->width());
+        QCOMPARE(minimise->x(), close->x());
+        QVERIFY(minimise->y() >= close->geometry().bottom() - 8 && minimise->geometry().bottom() < bar.height());
+        QVERIFY(!minimise->picture().isNull());
+        QCOMPARE(minimise->picture().deviceIndependentSize(), QSizeF(minimise->size()));
     }
 
     // The review tile's badge and tooltip follow the count due; without skin pictures of their

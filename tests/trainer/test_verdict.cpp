@@ -52,9 +52,12 @@ private slots:
                                                << QStringLiteral("你的答案:AC答对了") << Picture::Right << none;
         QTest::newRow("wrong twice before: no warning") << 1 << 1 << 2 << false << none << 2 << true << true << more << true
             << QStringLiteral("你打错了！\r\n你的答案:B\r\n正确答案：A") << Picture::Wrong << none;
-        QTest::newRow("wrong three times: warning") << 1 << 1 << 2 << false << none << 3 << true << true << more << true
+        // "超过3次" is told only when it is true.
+        QTest::newRow("wrong three times: no warning yet") << 1 << 1 << 2 << false << none << 3 << true << true << more << true
+            << QStringLiteral("你打错了！\r\n你的答案:B\r\n正确答案：A") << Picture::Wrong << none;
+        QTest::newRow("wrong four times: warning") << 1 << 1 << 2 << false << none << 4 << true << true << more << true
             << QStringLiteral("你打错了！\r\n你的答案:B\r\n正确答案：A") << Picture::Wrong
-            << QStringLiteral("错误次数超过3次，请你认真想想;\r\n本题全部错误次数3次,答对次数:4");
+            << QStringLiteral("错误次数超过3次，请你认真想想;\r\n本题全部错误次数4次,答对次数:4");
         QTest::newRow("verdict switched off") << 1 << 1 << 2 << false << none << 3 << true << false << more << true
                                               << QStringLiteral("你的答案:B") << Picture::Keep << none;
         QTest::newRow("mock exam") << 1 << 1 << 2 << false << none << 3 << false << true << none << true

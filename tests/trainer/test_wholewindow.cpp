@@ -10,6 +10,8 @@
 #include "platform/AppConfig.h"
 #include "platform/Gbk.h"
 #include "gui/MessageBox.h"
+#include "gui/SkinLook.h"
+#include "platform/LearnerOptions.h"
 
 #include "trainer/HistoryDialog.h"
 #include "exam/ExamLoginCard.h"
@@ -262,7 +264,8 @@ private slots:
         form->examClockTick();
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "countdownLabel")->text(),
                  QStringLiteral("你看看！时间都变成负数了！-5秒"));
-        form->showErrorCollection(); // leaving the exam stops its clock
+        MessageBox::setNextChoice(2);
+        form->showErrorCollection(); // leaving the exam (放弃) stops its clock
         QVERIFY(!TrainerFixture::child<QTimer>(*form, "examClock")->isActive());
         QVERIFY(!TrainerFixture::child<QLabel>(*form, "countdownLabel")->isVisible());
     }
@@ -328,6 +331,61 @@ private slots:
         emit control->clicked();
         QCOMPARE(form->findChildren<QWidget *>(panel).size(), 1);
         QVERIFY(made->isVisible());
+    }
+
+    // A window larger than its design (maximised, a tiling manager's tile) keeps every part
+    // where the design has it, in its middle; a panel made while it is larger lands there too.
+    void largerWindowKeepsTheDesignCentred()
+    {
+        Folder folder(Fixture::sampleQuestions(5));
+        auto form = TrainerFixture::openForm();
+        QCOMPARE(form->size(), QSize(960, 594));
+        QCOMPARE(form->minimumSize(), QSize(960, 594));
+        const char *const parts[] = {"topBar", "closeTile", "minimiseTile", "practicePage", "questionView"};
+        QList<QPoint> atDesign;
+        for (const char *name : parts)
+            atDesign << TrainerFixture::child<QWidget>(*form, name)->mapTo(form.get(), QPoint());
+        const QPoint offset(120, 103);
+        form->resize(1200, 800);
+        for (int i = 0; i < int(std::size(parts)); ++i)
+            QCOMPARE(TrainerFixture::child<QWidget>(*form, parts[i])->mapTo(form.get(), QPoint()),
+                     atDesign[i] + offset);
+        emit TrainerFixture::child<ImageControl>(*form, "bankBrowserTile")->clicked();
+        auto *browser = TrainerFixture::child<QWidget>(*form, "bankBrowser");
+        const QPoint browserAt = browser->mapTo(form.get(), QPoint());
+        form->resize(960, 594);
+        QCOMPARE(browser->mapTo(form.get(), QPoint()), browserAt - offset);
+        QCOMPARE(TrainerFixture::child<QWidget>(*form, "topBar")->mapTo(form.get(), QPoint()), atDesign[0]);
+    }
+
+    // A skin picked in 设置 sets the palette; the open window takes its pictures at once: the
+    // tiles, the answer buttons and the background, none left from the skin before.
+    void chosenSkinRedrawsTheWindow()
+    {
+        Folder folder(Fixture::sampleQuestions(5));
+        folder.copyData(QStringLiteral("皮肤_夜间.ini"));
+        folder.copyData(QStringLiteral("pifu_yejian"));
+        auto form = TrainerFixture::openForm();
+        auto *tile = TrainerFixture::child<ImageControl>(*form, "sequentialTile");
+        QCOMPARE(tile->pictureFile(), QStringLiteral("skin/ima_sunxu.png"));
+        const QPalette before = QApplication::palette();
+        QVERIFY(LearnerOptions::setSkin(QStringLiteral("夜间")));
+        SkinLook::apply();
+        QCOMPARE(tile->pictureFile(), QStringLiteral("pifu_yejian/sunxu.png"));
+        QVERIFY(!tile->picture().isNull());
+        for (ImageControl *image : form->findChildren<ImageControl *>())
+            QVERIFY2(!image->pictureFile().startsWith(QLatin1String("skin/")), qPrintable(image->objectName()));
+        // The question page takes the skin's colours, and keeps them on the next page loaded.
+        const QString pageColour = QStringLiteral("getComputedStyle(document.body).backgroundColor");
+        QCOMPARE(TrainerFixture::pageValue(*form, pageColour).toString(), QStringLiteral("rgb(18, 23, 29)"));
+        form->startSequentialPractice();
+        QVERIFY(TrainerFixture::waitUntil([&] {
+            return TrainerFixture::pageValue(*form, pageColour).toString() == QLatin1String("rgb(18, 23, 29)");
+        }));
+        // Between two tiles of the top bar the night background shows.
+        QVERIFY(form->grab().toImage().pixelColor(664, 40).lightness() < 80);
+        LearnerOptions::setSkin(QString());
+        QApplication::setPalette(before);
     }
 
     // The welcome page loads a second after the start, as before, even when its panel is made
@@ -424,12 +482,12 @@ private slots:
         QCOMPARE(form->record().bankChoice(), 4);
         QVERIFY(form->paper().item(1).text.startsWith(QStringLiteral("另一题库"))); // the mode restarted
 
-        // Cancelling keeps the bank and still restarts the mode.
+        // Cancelling keeps the bank and the list as it stands.
         form->paper().item(1).given = 99;
         whenDialogShows<SettingsDialog>([](SettingsDialog *dialog) { dialog->cancelButton->click(); });
         form->openSettings();
         QCOMPARE(form->questionBank().path(), QStringLiteral("other.stk"));
-        QCOMPARE(form->paper().item(1).given, 0);
+        QCOMPARE(form->paper().item(1).given, 99);
     }
 
     void historyDialogOpensOnThePapers()
