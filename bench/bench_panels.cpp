@@ -217,6 +217,7 @@ void panelsAndLists(int n)
         QCoreApplication::processEvents();
     };
     for (int run = 0; run < 7; ++run) {
+        form.mockExam().discard(); // leaving a running mock exam asks first; this loop leaves it unasked
         oldSequential.push_back(msOf([&] { bank.rowsById(bank.orderedIds(QuestionBank::ById, -1)); }));
         sequential.push_back(msOf([&] {
             form.startSequentialPractice();
@@ -228,9 +229,11 @@ void panelsAndLists(int n)
                 bank.fetchById(ids[size_t(i) * ids.size() / 100]);
         }));
         mock.push_back(msOf(startMock));
+        form.mockExam().discard();
         oldOfficial.push_back(msOf([&] { Paper::official(bank, 100); }));
         LearnerOptions::setOfficialRules(true);
         official.push_back(msOf(startMock));
+        form.mockExam().discard();
         LearnerOptions::setOfficialRules(false);
     }
     std::printf("%-34s %6d  baseline %s (every row read)  new %s\n", "顺序练习 start", n,
