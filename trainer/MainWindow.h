@@ -143,6 +143,8 @@ private:
     void endProgram(int code);
     void openBankLink();
     void keyReleased(int vk);
+    void closePanel();  // Esc
+    void showKeyList(); // F1
     void hideAllPanels();
     static void hideEach(std::initializer_list<QWidget *> widgets); // each of these that has been made
     void showModeBackground(int mode);
@@ -153,7 +155,7 @@ private:
     // A learning panel (topic practice, statistics), made when first shown: in the pages' place,
     // and a list it asks for starts as topic practice.
     template<typename Panel>
-    Panel *ensureLearningPanel(Panel *&panel, const char *name);
+    Panel *ensureLearningPanel(Panel *&panel, const char *name, const QString &caption);
     TopicPracticePanel *ensureTopicPanel();
     StatsPanel *ensureStatsPanel();
 
@@ -209,6 +211,13 @@ private:
     int bankTotal_ = 0;
     Mode lastMode_ = Mode::None;
     ListShape startedShape_; // of the list in use, when it started
+    // The list on the page as it last showed: its mode, window title and background.
+    struct PageLook
+    {
+        Mode mode = Mode::None;
+        QString title;
+        int background = 0;
+    } pageLook_;
     const ExamSnapshot *resuming_ = nullptr;
     std::vector<int> learningIds_; // the list of topic practice or review, for 重新出题
     QString learningTitle_;

@@ -3,6 +3,7 @@
 // window draws the entry on show into it; it tells the learner's actions by signals.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -35,6 +36,8 @@ public:
     // The skin's colours and text size on the question page, again after the skin changed.
     void showSkin();
     QuestionGrid *grid() const { return grid_; }
+    // The controls Tab visits, in its order: along the page as it shows.
+    QList<QWidget *> focusOrder() const;
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
 
@@ -100,6 +103,7 @@ private:
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();
+    void setFocusOrder();
     void showVerdict(const ListEntry &e, bool practice);
     void showAnswerPanel(const ListEntry &e);
     void renderQuestion(const QString &text, const QString &picture);

@@ -16,6 +16,7 @@ QuestionGrid::QuestionGrid(QWidget *parent)
 {
     setObjectName(QStringLiteral("gridScroll"));
     view_->setObjectName(QStringLiteral("grid"));
+    view_->setAccessibleName(QStringLiteral("题号表"));
     setWidget(view_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,8 @@
 // The question page.
 #include "trainer/QuestionView.h"
 
+#include "gui/TabPassesOver.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -23,6 +25,7 @@ QuestionView::QuestionView(QWidget *parent)
     page_->setUrlRequestInterceptor(guard_);
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
+    new TabPassesOver(this);
     // Only loads of the template count: a refused navigation also starts and stops a load.
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (!page_->allows(info.url(), true))

@@ -61,6 +61,7 @@ QChart *newChart(QChartView *view, const QString &title)
     auto *chart = new QChart;
     chart->setTitleFont(withChineseFace(chart->titleFont()));
     chart->setTitle(title);
+    view->setAccessibleName(title); // the chart's title is drawn, not a widget of its own
     chart->legend()->setFont(withChineseFace(chart->legend()->font())); // hidden, but laid out
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
@@ -158,6 +159,7 @@ StatsPanel::StatsPanel(QWidget *parent)
     connect(exportButton, &QPushButton::clicked, this, &StatsPanel::exportCsv);
 
     auto *side = new QWidget(this);
+    side->setAccessibleName(QStringLiteral("考试准备度"));
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     auto *readinessTitle = new QLabel(QStringLiteral("考试准备度"), side);
@@ -199,6 +201,7 @@ void StatsPanel::buildPlanControls(const QFont &bigFont)
     };
     planBox = new QWidget(this);
     planBox->setObjectName(QStringLiteral("planBox"));
+    planBox->setAccessibleName(QStringLiteral("学习计划"));
     auto *planLayout = new QGridLayout(planBox);
     planLayout->setContentsMargins(0, 4, 0, 4);
     planLayout->setVerticalSpacing(2);
@@ -223,6 +226,7 @@ void StatsPanel::buildPlanControls(const QFont &bigFont)
     todayCaption->setText(QStringLiteral("今天"));
     todayCaption->hide();
     examDayColumn = new QWidget(this);
+    examDayColumn->setAccessibleName(QStringLiteral("考试日"));
     auto *column = new QVBoxLayout(examDayColumn);
     column->setContentsMargins(0, 0, 0, 0);
     examDayCaption = plainLabel("examDayCaption");

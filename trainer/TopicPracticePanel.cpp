@@ -51,6 +51,7 @@ TopicPracticePanel::TopicPracticePanel(QWidget *parent)
 
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("topicList"));
+    list->setAccessibleName(QStringLiteral("章节和专题"));
     list->setGeometry(8, 36, 700, 390);
     list->setColumnCount(4);
     list->setHeaderLabels(

@@ -146,6 +146,47 @@ private slots:
         QVERIFY(firstRuns);
     }
 
+    // A window too large for its screen (the offscreen screen is 800 x 600) starts the program
+    // again, once, at the scale that fits; one that fits runs at the scale it was given.
+    void startsAgainAtAScaleThatFits_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("given");   // QT_SCALE_FACTOR, empty for none
+        QTest::addColumn<QString>("running"); // the factor of the program that goes on
+        QTest::newRow("too large at its own size") << "" << "0.8";
+        QTest::newRow("too large at the scale given") << "2" << "0.8";
+        QTest::newRow("fits at the scale given") << "0.5" << "0.5";
+        // clang-format on
+    }
+    void startsAgainAtAScaleThatFits()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, running);
+        Folder folder(singles(3));
+        const QString program = folder.file(QStringLiteral("明途学驾"));
+        QVERIFY(QFile::copy(QStringLiteral(TRAINER_PATH), program));
+        const QString stale = leaveStaleTemporary(folder.path());
+        QProcess trainer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        if (!given.isEmpty())
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), given);
+        trainer.setProcessEnvironment(env);
+        trainer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        trainer.start(program, {});
+        QVERIFY(trainer.waitForStarted());
+        const bool up = waitUntil([&] { return !QFile::exists(stale); }, 60000);
+        // The environment the running program image was started with.
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(trainer.processId()));
+        const QList<QByteArray> vars = environ.open(QIODevice::ReadOnly) ? environ.readAll().split('\0')
+                                                                         : QList<QByteArray>();
+        trainer.kill();
+        trainer.waitForFinished();
+        QVERIFY(up);
+        QVERIFY(vars.contains("QT_SCALE_FACTOR=" + running.toLatin1()));
+        QCOMPARE(vars.contains("MINGTU_SCALE_FITTED=1"), running != given);
+    }
+
     // Damage the open does not read is found after the first question, and the file set aside.
     void damagedStoreIsSetAsideAfterTheFirstQuestion()
     {

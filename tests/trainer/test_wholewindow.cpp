@@ -384,6 +384,12 @@ private slots:
         }));
         // Between two tiles of the top bar the night background shows.
         QVERIFY(form->grab().toImage().pixelColor(664, 40).lightness() < 80);
+        // The page's red and blue notes take the skin's lighter ones, readable on the dark.
+        for (const auto &[name, colour] : {std::pair{"remarkLabel", "#ff9a9a"}, std::pair{"positionLabel", "#ff9a9a"},
+                                           std::pair{"accuracyLabel", "#7fb2ff"}, std::pair{"bankAuthorLabel", "#7fb2ff"}}) {
+            auto *label = TrainerFixture::child<QLabel>(*form, name);
+            QCOMPARE(label->palette().color(label->foregroundRole()), QColor::fromString(QLatin1String(colour)));
+        }
         LearnerOptions::setSkin(QString());
         QApplication::setPalette(before);
     }
