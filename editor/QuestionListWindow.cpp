@@ -238,6 +238,8 @@ void QuestionListWindow::backUpSession()
     const Backups::Outcome backup = Backups::make(bankPath_, Backups::Reason::Session);
     if (!backup.ok())
         MessageBox::information(QStringLiteral("无法备份题库：") + backup.error);
+    // After the copy: the word index is made on a worker while the first searches scan.
+    bank_.prepareWordIndex();
 }
 
 void QuestionListWindow::reloadBank()

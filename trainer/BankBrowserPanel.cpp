@@ -64,6 +64,9 @@ BankBrowserPanel::BankBrowserPanel(QuestionBank *bank, QWidget *parent)
 void BankBrowserPanel::open()
 {
     memo->clear();
+    // The word index is made on a worker while the first searches scan.
+    if (bank_->connected)
+        bank_->prepareWordIndex();
     search();
 }
 

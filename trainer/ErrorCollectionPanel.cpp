@@ -46,7 +46,7 @@ void ErrorCollectionPanel::showRecentErrors()
         return;
     list->clear();
     for (int i = 1; i <= paper.count(); ++i) {
-        const ListEntry &e = paper.item(i);
+        const ListEntry &e = paper.peek(i); // an answered entry has been read
         if (e.given != 0 && e.given != e.rightAnswer)
             QuestionRows::add(list, e);
     }

@@ -2,6 +2,8 @@
 #include "trainer/MainWindow.h"
 
 #include "core/Backups.h"
+#include "core/BackgroundWork.h"
+#include "core/BankOverview.h"
 #include "gui/MessageBox.h"
 #include "gui/ScreenFit.h"
 #include "gui/SkinLook.h"
@@ -224,7 +226,17 @@ void MainWindow::openStores()
 {
     progress_ = std::make_unique<ProgressStore>();
     progress_->setFailureReporter(MessageBox::reporter());
-    Backups::daily(progress_->path()); // before this run writes anything
+    // Today's copy of the learner's progress is of the state before this run writes anything: held
+    // here and made on a worker once the first question shows. Before an open that changes the
+    // file's layout, or where the state cannot be held, it is made here.
+    if (ProgressStore::openWouldMigrate(progress_->path())) {
+        Backups::daily(progress_->path());
+    } else {
+        heldDaily_ = std::make_unique<Backups::HeldDaily>(progress_->path());
+        if (!heldDaily_->held())
+            Backups::daily(progress_->path());
+    }
+    overview_ = std::make_unique<BankOverview>(bank_, progress_.get());
     recorder_ = std::make_unique<AnswerRecorder>(bank_, progress_.get());
     recorder_->setFailureReporter(MessageBox::reporter());
     practice_ = std::make_unique<PracticeSession>(recorder_.get());
@@ -409,6 +421,13 @@ void MainWindow::endProgram(int code)
     // with none running: the next loop of the thread would then end at once.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(code);
+}
+
+void MainWindow::firstQuestionShown()
+{
+    overview_->readAhead();
+    if (heldDaily_ && heldDaily_->held() && !dailyCopy_.valid())
+        dailyCopy_ = BackgroundWork::run([held = heldDaily_.get()] { return held->make(); });
 }
 
 void MainWindow::openBankLink()

@@ -2,6 +2,7 @@
 // panels, connects them to the sessions and the stores, and switches between the modes.
 #pragma once
 
+#include "core/Backups.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/SysRecord.h"
@@ -23,6 +24,7 @@
 
 struct ExamSnapshot;
 class BankBrowserPanel;
+class BankOverview;
 class ErrorCollectionPanel;
 class LearningController;
 class PanelStack;
@@ -73,6 +75,9 @@ public:
     bool hoverIsArmed() const;
     // Set once the program must end (no bank could be opened): main() ends with this code.
     std::optional<int> exitCode() const { return exitCode_; }
+    // Work left until the first question is on the screen, done on workers: the summary 专项练习 and
+    // 学习统计 show read ahead, today's copy of the learner's progress made.
+    void firstQuestionShown();
 
     // The list on the practice page (the practice session's, or the mock exam's paper) and where
     // in it the page is; a position set without drawing shows at the next draw.
@@ -194,6 +199,9 @@ private:
     QuestionBank bank_;
     std::unique_ptr<TrainerSettings> settings_;
     std::unique_ptr<ProgressStore> progress_;
+    std::unique_ptr<Backups::HeldDaily> heldDaily_; // today's copy, until it is made
+    std::future<Backups::Outcome> dailyCopy_;       // its worker (waited for before heldDaily_ goes)
+    std::unique_ptr<BankOverview> overview_; // what topic practice and the statistics show
     // The sessions of the practice page: answers are recorded through recorder_.
     std::unique_ptr<AnswerRecorder> recorder_;
     std::unique_ptr<PracticeSession> practice_;

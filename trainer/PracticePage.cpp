@@ -46,11 +46,16 @@ void PracticePage::showEntry(const ListEntry &e, int index, int count, bool prac
     showVerdict(e, practice);
     positionLabel_->setText(QStringLiteral("%1/%2").arg(index).arg(count));
     questionIdLabel_->setText(QStringLiteral("本题ID：%1").arg(e.id));
+    showOnPage(e, practice);
+    showAnswerPanel(e);
+}
+
+void PracticePage::showOnPage(const ListEntry &e, bool practice)
+{
     renderQuestion(e.text, e.picture);
     // The whole explanation where there is room for it, beside the small answer memo.
     const Verdict::PageExplanation x = Verdict::pageExplanation(e, practice, showAnswerBox_->isChecked());
     questionView_->showExplanation(x.shown ? QStringList{x.answer, x.text} : QStringList());
-    showAnswerPanel(e);
 }
 
 void PracticePage::setBoxes(const ListEntry &e)

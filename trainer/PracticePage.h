@@ -46,6 +46,9 @@ public:
     // Entry e, the index-th of count: its boxes, verdict, position, question, explanation and
     // answer buttons. practice: answers are judged at once (no mock exam).
     void showEntry(const ListEntry &e, int index, int count, bool practice);
+    // Only what the question page shows of e: its question and explanation (the page draws in its
+    // own process; showing e again sends nothing new).
+    void showOnPage(const ListEntry &e, bool practice);
     bool trueFalseShown() const; // the keys then mean √ and ×
     bool multipleShown() const;  // the keys then tick the boxes
     int tickedOptions() const;   // the ticked boxes as an answer's option bits

@@ -52,6 +52,16 @@ void QuestionGrid::draw(int n, GridPainter::How how)
     view_->flush();
 }
 
+void QuestionGrid::drawUnshown(int n, GridPainter::How how)
+{
+    view_->painter().draw(n, how, count_(), marks_);
+}
+
+void QuestionGrid::showDrawn()
+{
+    view_->flush();
+}
+
 void QuestionGrid::keepInView(int n)
 {
     const QRect cell = GridPainter::cellRect(n);

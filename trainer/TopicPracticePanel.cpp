@@ -2,6 +2,7 @@
 #include "trainer/TopicPracticePanel.h"
 
 #include "core/Answer.h"
+#include "core/BankOverview.h"
 #include "core/Topics.h"
 #include "gui/MessageBox.h"
 
@@ -90,15 +91,15 @@ TopicSummary::Filter TopicPracticePanel::filter() const
     return f;
 }
 
-void TopicPracticePanel::refresh(QuestionBank &bank, ProgressStore *store)
+void TopicPracticePanel::refresh(BankOverview &overview)
 {
-    inputs_ = bank.connected ? TopicSummary::read(bank, store) : TopicSummary::Inputs{};
+    overview_ = &overview;
     redraw();
 }
 
 void TopicPracticePanel::redraw()
 {
-    groups_ = TopicSummary::summarise(inputs_, filter());
+    groups_ = overview_ ? overview_->groups(filter()) : TopicSummary::summarise({}, filter());
     const QString selected = list->currentItem() ? list->currentItem()->data(0, Qt::UserRole + 1).toString()
                                                  : QString();
     list->clear();

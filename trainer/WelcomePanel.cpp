@@ -219,6 +219,18 @@ void WelcomePanel::showEvent(QShowEvent *event)
     }
 }
 
+void WelcomePanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Closing the panel gives back its web view and renderer (about 25 MB); the next show loads
+    // the welcome page again. A minimised window keeps them.
+    if (event->spontaneous() || !browser_)
+        return;
+    browser_->deleteLater();
+    browser_ = nullptr;
+    homeDue_ = !loadTimer->isActive();
+}
+
 void WelcomePanel::showHome()
 {
     browser()->load(welcomeUrl());

@@ -86,13 +86,15 @@ int main(int argc, char **argv)
         if (form.exitCode())
             return *form.exitCode(); // no bank could be opened
         form.show();
-        // The learner's store is read through once the first question is on the screen; then the memory
+        // The learner's store is read through once the first question is on the screen, the panels'
+        // summary read ahead and today's copy of the store made; then the memory
         // model takes what the log holds beyond it and is fitted to the day's answers, all off the
         // window's thread, and the 错题复习 count follows.
         if (auto *page = form.findChild<QuestionView *>(QStringLiteral("questionView"))) {
             QObject::connect(
                 page, &QuestionView::rendered, &form,
                 [&form] {
+                    form.firstQuestionShown();
                     form.progressStore()->checkInBackground([&form](bool damaged) {
                         if (damaged)
                             return;

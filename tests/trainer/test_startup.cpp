@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace TrainerFixture;
@@ -36,20 +38,51 @@ class TestStartup : public QObject
 private slots:
     void initTestCase() { TrainerFixture::silenceSeams(); }
 
-    // Each day's first start keeps a copy of the learner's progress before writing to it.
+    // Each day's first start keeps a copy of the learner's progress as it was before the start
+    // wrote to it. The copy is made on a worker once the first question shows, yet holds none of
+    // the answers given meanwhile; before an open that changes an older store's layout it is made
+    // at once, so the copy keeps that layout.
+    void keepsADailyCopyOfTheProgress_data()
+    {
+        QTest::addColumn<bool>("olderLayout");
+        QTest::newRow("store of this program") << false;
+        QTest::newRow("store of an older program") << true;
+    }
     void keepsADailyCopyOfTheProgress()
     {
+        QFETCH(bool, olderLayout);
         Folder folder(singles(3));
         {
             ProgressStore store;
             QVERIFY(store.recordAnswer(Folder::bank(), 1, QStringLiteral("f"), 1, true, ProgressStore::Mode::Practice));
+            if (olderLayout)
+                QVERIFY(QSqlQuery(QSqlDatabase::database(store.connectionName())).exec(QStringLiteral("PRAGMA user_version=0")));
         }
-        for (int start = 0; start < 2; ++start)
-            openForm().reset();
+        QCOMPARE(ProgressStore::openWouldMigrate(ProgressStore::defaultPath()), olderLayout);
+        for (int start = 0; start < 2; ++start) {
+            auto form = openForm();
+            QVERIFY(form->paper().count() > 0); // the first question is on the page
+            form->answer(1);                      // written before the copy is made
+            form->firstQuestionShown();
+            form.reset(); // waits for the copy
+        }
         const QList<Backups::Copy> copies = Backups::list(ProgressStore::defaultPath());
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies[0].reason, Backups::Reason::Daily);
         QCOMPARE(copies[0].made.date(), QDate::currentDate());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+            db.setDatabaseName(copies[0].path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM answers")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+            QCOMPARE(q.value(0).toInt() == 0, olderLayout);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        QVERIFY(ProgressStore().available());
+        QCOMPARE(ProgressStore::openWouldMigrate(ProgressStore::defaultPath()), false);
     }
 
     void worksInItsOwnFolder()

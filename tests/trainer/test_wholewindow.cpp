@@ -271,7 +271,7 @@ private slots:
     }
 
     // Each web view costs memory and start time: the window starts with the question's alone,
-    // and 关于 adds the welcome page's when it first shows.
+    // 关于 adds the welcome page's while it shows, and it goes when the panel closes.
     void webViewsMadeWhenShown()
     {
         Folder folder(Fixture::sampleQuestions(5));
@@ -281,6 +281,17 @@ private slots:
         QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "aboutTile"), Qt::LeftButton);
         QTRY_VERIFY(TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")->isVisible());
         QCOMPARE(form->findChildren<QWebEngineView *>().size(), 2);
+        form->startSequentialPractice();
+        QTRY_COMPARE(form->findChildren<QWebEngineView *>().size(), 1);
+        QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "aboutTile"), Qt::LeftButton);
+        const QList<QWebEngineView *> views = TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")
+                                                  ->findChildren<QWebEngineView *>();
+        QCOMPARE(views.size(), 1);
+        // The home page again (our offline page where the network fails).
+        QWebEnginePage *page = views.first()->page();
+        QTRY_VERIFY_WITH_TIMEOUT(page->requestedUrl() == WelcomePanel::welcomeUrl()
+                                     || page->requestedUrl() == WelcomePanel::offlinePage(),
+                                 10000);
     }
 
     // The panels hidden at the start are made when first shown, once.
