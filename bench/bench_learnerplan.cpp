@@ -5,6 +5,7 @@
 // and the 学习统计 panel with a date.
 #include "bench/BenchUtil.h"
 #include "bench/ProgressSeed.h"
+#include "core/BankOverview.h"
 #include "core/LearnerPlan.h"
 #include "core/MemoryRefit.h"
 #include "core/ProgressStore.h"
@@ -92,15 +93,16 @@ int main(int argc, char **argv)
                     during.second, alone.first, alone.second);
     }
 
+    BankOverview overview(bank, &store);
     StatsPanel panel;
     panel.resize(950, 434);
     LearnerOptions::setExamDate(QDate());
-    panel.refresh(bank, &store, 100, false);
+    panel.refresh(overview, 100, false);
     const double without = Bench::report("stats panel, no date", questions, 5,
-                                         [&] { panel.refresh(bank, &store, 100, false); });
+                                         [&] { panel.refresh(overview, 100, false); });
     LearnerOptions::setExamDate(goal.examDate);
     const double with = Bench::report("stats panel, with a date", questions, 5,
-                                      [&] { panel.refresh(bank, &store, 100, false); });
+                                      [&] { panel.refresh(overview, 100, false); });
     std::printf("the date adds %.1f ms to the panel\n", (with - without) / 1000.0);
     return 0;
 }

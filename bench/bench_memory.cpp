@@ -59,27 +59,34 @@ int main(int, char **argv)
     const char *only = std::getenv("BENCH_ONLY");
     struct Row
     {
-        const char *mode, *name;
+        const char *mode, *name, *baseline, *baselineName;
     };
     const Row rows[] = {
-        {"--startup-memory", "PSS sum 8 s after first question"},
-        {"--used-memory", "PSS sum after a session of use"},
-        {"--used-about-memory", "the same session, then 关于"},
+        {"--startup-memory", "PSS sum 8 s after first question", "--bare-memory", "bare web view"},
+        {"--used-memory", "PSS sum after a session of use", "--bare-memory", "bare web view"},
+        {"--used-about-memory", "the same session, then 关于", "--bare-memory", "bare web view"},
+        {"--walk-memory", "300 pictures, every panel", "--bare-walk-memory", "bare view, same 300"},
+        {"--exam-memory", "KAOSHI, 8 s after it shows", "--bare-memory", "bare web view"},
     };
-    // By turns, so each sees the same machine.
-    std::vector<double> bare;
-    std::vector<std::vector<double>> trainer(std::size(rows));
-    std::vector<int> counts(std::size(rows));
-    int bareCount = 0;
-    for (int run = 0; run < 3; ++run) {
-        const Reading b = child(program, "--bare-memory", folder);
-        if (b.mb < 0)
-            return 1;
-        bare.push_back(b.mb);
-        bareCount = b.processes;
+    // By turns, so each sees the same machine; a baseline is measured once per run.
+    std::vector<std::vector<double>> trainer(std::size(rows)), baseline(std::size(rows));
+    std::vector<int> counts(std::size(rows)), baselineCounts(std::size(rows));
+    const int runs = std::getenv("BENCH_RUNS") ? std::atoi(std::getenv("BENCH_RUNS")) : 3;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<std::pair<std::string, Reading>> baselines;
         for (size_t r = 0; r < std::size(rows); ++r) {
             if (only && *only && std::string(rows[r].name).find(only) == std::string::npos)
                 continue;
+            auto b = std::find_if(baselines.begin(), baselines.end(),
+                                  [&](const auto &m) { return m.first == rows[r].baseline; });
+            if (b == baselines.end()) {
+                const Reading reading = child(program, rows[r].baseline, folder);
+                if (reading.mb < 0)
+                    return 1;
+                b = baselines.insert(baselines.end(), {rows[r].baseline, reading});
+            }
+            baseline[r].push_back(b->second.mb);
+            baselineCounts[r] = b->second.processes;
             const Reading t = child(program, rows[r].mode, folder);
             if (t.mb < 0)
                 return 1;
@@ -90,10 +97,12 @@ int main(int, char **argv)
     for (size_t r = 0; r < std::size(rows); ++r) {
         if (trainer[r].empty())
             continue;
-        std::printf(
-            "%-34s %6s  baseline %8.1f MB (bare web view, %d processes)  new %8.1f MB (%d processes)  ratio %.3f\n",
-            rows[r].name, "stock", median(bare), bareCount, median(trainer[r]), counts[r],
-            median(trainer[r]) / median(bare));
+        const auto [low, high] = std::minmax_element(trainer[r].begin(), trainer[r].end());
+        std::printf("%-34s %6s  baseline %8.1f MB (%s, %d processes)  new %8.1f MB (%.1f–%.1f, %d processes)  "
+                    "ratio %.3f (%+.1f MB)\n",
+                    rows[r].name, "stock", median(baseline[r]), rows[r].baselineName, baselineCounts[r],
+                    median(trainer[r]), *low, *high, counts[r], median(trainer[r]) / median(baseline[r]),
+                    median(trainer[r]) - median(baseline[r]));
     }
     fs::remove_all(folder);
     return 0;

@@ -6,7 +6,8 @@
 // the question's area read back with XShm until it changes.
 // Run from the build folder: bench/bench_onscreen (Xvfb and openbox from Debian's packages).
 // BENCH_ONLY=<words> keeps the programs whose name holds them; BENCH_STARTS, BENCH_ROUNDS and
-// BENCH_TURNS set how many; BENCH_SHOTS=<folder> keeps screenshots there.
+// BENCH_TURNS set how many; BENCH_SHOTS=<folder> keeps screenshots there; BENCH_OTHER_TRAINER=<binary>
+// (named by BENCH_OTHER_NAME) runs another build of the trainer beside this one.
 #include "bench/OnScreen.h"
 #include "core/Answer.h"
 #include "core/BankFolder.h"
@@ -165,11 +166,11 @@ int barePage(const QString &folder, const QString &bankFile)
 
 // A program folder of the built data with the trainer copied in (it works in its own folder),
 // its sys.dat choosing `bank` with sound off.
-void preparedFolder(const QString &bank)
+void preparedFolder(const QString &bank, const QString &trainer)
 {
     const QString program = QDir::current().absoluteFilePath(QStringLiteral("明途学驾"));
     QFile::remove(program);
-    if (!QFile::copy(QStringLiteral(TRAINER_PATH), program))
+    if (!QFile::copy(trainer, program))
         qFatal("cannot copy the trainer");
     auto sys = std::make_unique<SysRecord>();
     initFreshSys(sys.get());
@@ -469,7 +470,8 @@ int main(int argc, char **argv)
     for (const Bank &b : banks) {
         QList<PageQuestion> questions;
         const auto add = [&](const std::string &name, bool bare, std::map<std::string, std::string> env,
-                             const QByteArray &options = QByteArray()) {
+                             const QByteArray &options = QByteArray(),
+                             const QString &trainer = QStringLiteral(TRAINER_PATH)) {
             const std::string full = name + " (" + b.label + ")";
             if (!only.isEmpty() && full.find(only.toStdString()) == std::string::npos)
                 return;
@@ -478,7 +480,7 @@ int main(int argc, char **argv)
             p->programFolder->copyAllData();
             if (!b.madeIn.isEmpty())
                 QFile::copy(QDir(b.madeIn).filePath(b.name), b.name);
-            preparedFolder(b.name);
+            preparedFolder(b.name, trainer);
             if (!options.isEmpty()) {
                 QFile ini(QStringLiteral("mingtudata/options.ini"));
                 if (!ini.open(QIODevice::WriteOnly) || ini.write(options) < 0)
@@ -500,6 +502,10 @@ int main(int argc, char **argv)
         add("trainer, options.ini sceneGraph=opengl", false, {{"QT_QUICK_BACKEND", ""}},
             "[display]\nsceneGraph=opengl\n");
         add("trainer, QT_QUICK_BACKEND=software", false, {{"QT_QUICK_BACKEND", "software"}});
+        // Another build of the trainer beside this one, to compare two ways in one run.
+        if (qEnvironmentVariableIsSet("BENCH_OTHER_TRAINER"))
+            add("trainer, " + qEnvironmentVariable("BENCH_OTHER_NAME", QStringLiteral("other build")).toStdString(),
+                false, {{"QT_QUICK_BACKEND", ""}}, QByteArray(), qEnvironmentVariable("BENCH_OTHER_TRAINER"));
     }
     // Starts by turns; the first of each is not counted (it fills the disk cache).
     for (int r = 0; r <= starts; ++r) {

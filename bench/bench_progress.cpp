@@ -39,8 +39,7 @@ int main(int argc, char **argv)
             q.exec();
             while (q.next()) {}
             TopicSummary::Inputs in;
-            in.outline = bank.outline();
-            in.tags = bank.readTags();
+            in.outline = TopicSummary::readOutline(bank.path());
             TopicSummary::summarise(in, {});
         },
         [&] { TopicSummary::summarise(TopicSummary::read(bank, &store), {}); });

@@ -4,6 +4,7 @@
 // a store from before the history column against an up-to-date one at their first open.
 #include "bench/BenchUtil.h"
 #include "bench/ProgressSeed.h"
+#include "core/BankOverview.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/Readiness.h"
@@ -35,11 +36,11 @@ int main(int argc, char **argv)
 
     const QString name = banks.first();
     const TopicSummary::Inputs in = TopicSummary::read(bank, &store);
-    const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in.stats,
-                                                                             StudyRecord::fingerprints(in.outline));
-    const std::vector<Readiness::Question> input = StudyRecord::readinessInput(bank, in, history, false);
-    const QHash<int, QString> currentTexts = StudyRecord::fingerprints(in.outline);
-    Bench::report("fingerprints", Questions, 10, [&] { StudyRecord::fingerprints(in.outline); });
+    const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in);
+    const std::vector<Readiness::Question> input = StudyRecord::readinessInput(in, history, false);
+    const std::vector<Question> texts = bank.outline();
+    const QHash<int, QString> currentTexts = StudyRecord::fingerprints(texts);
+    Bench::report("fingerprints", Questions, 10, [&] { StudyRecord::fingerprints(texts); });
     Bench::compare(
         "answer history, log vs totals", Questions, 10,
         [&] {
@@ -71,21 +72,22 @@ int main(int argc, char **argv)
         [&] { TopicSummary::summarise(TopicSummary::read(bank, &store), {}); },
         [&] {
             const TopicSummary::Inputs fresh = TopicSummary::read(bank, &store);
-            const auto h = StudyRecord::answerHistory(fresh.stats, StudyRecord::fingerprints(fresh.outline));
-            Readiness::estimate(StudyRecord::readinessInput(bank, fresh, h, false));
+            const auto h = StudyRecord::answerHistory(fresh);
+            Readiness::estimate(StudyRecord::readinessInput(fresh, h, false));
         });
     Bench::report("official-rules input+estimate", Questions, 20,
-                  [&] { Readiness::estimate(StudyRecord::readinessInput(bank, in, history, true)); });
+                  [&] { Readiness::estimate(StudyRecord::readinessInput(in, history, true)); });
     for (int i = 0; i < 40; ++i)
         store.recordExam(name, 100, 70 + i % 28, 1500, ProgressStore::ExamKind::Mock);
     StatsPanel panel;
+    BankOverview overview(bank, &store);
     panel.resize(950, 434);
     panel.show();
     Bench::compare(
         "topic counts vs stats panel", Questions, 10,
         [&] { TopicSummary::summarise(TopicSummary::read(bank, &store), {}); },
         [&] {
-            panel.refresh(bank, &store, 100, false);
+            panel.refresh(overview, 100, false);
             QApplication::processEvents(); // the layout and the charts' axes
             panel.grab();                  // paints all the charts
         });

@@ -14,11 +14,20 @@
 #include "trainer/ImageControl.h"
 #include "trainer/QuestionView.h"
 #include "trainer/MainWindow.h"
+#include "trainer/CommandLineExam.h"
+#include "trainer/SystemVoice.h"
+#include "platform/Speech.h"
+#include "core/Backups.h"
+#include "core/BankFolder.h"
+#include "core/QuestionBank.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -149,11 +158,39 @@ void useEverything(MainWindow &form, bool about)
     }
 }
 
+// The walk of the memory goal: 300 questions with pictures in 顺序练习, each answered, then every
+// panel (关于 among them) and back to practice.
+constexpr int WalkQuestions = 300;
+
+void walkPictures(MainWindow &form)
+{
+    form.startSequentialPractice();
+    pause(300);
+    int walked = 0;
+    for (int i = 1; i <= form.paper().count() && walked < WalkQuestions; ++i) {
+        if (form.paper().item(i).picture.isEmpty())
+            continue;
+        form.showQuestion(i);
+        form.answer(1);
+        pause(30);
+        ++walked;
+    }
+    for (const char *tile : {"errorCollectionTile", "bankBrowserTile", "topicTile", "statsTile", "aboutTile"}) {
+        emit form.findChild<ImageControl *>(QLatin1String(tile))->clicked();
+        pause(1000);
+    }
+    form.startSequentialPractice();
+    // The program is back in its event loop here, which deletes what was let go; this walk runs
+    // in a nested one, which does not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // After the window has settled (its welcome timer included), prints the memory of the
 // process tree instead of the time; after a session of use first, when asked.
 bool memoryMode = false;
 MainWindow *usedForm = nullptr;
 bool usedAbout = false;
+bool walk = false;
 
 void reportAndExit()
 {
@@ -163,7 +200,9 @@ void reportAndExit()
         return;
     }
     QTimer::singleShot(0, [] {
-        if (usedForm)
+        if (usedForm && walk)
+            walkPictures(*usedForm);
+        else if (usedForm)
             useEverything(*usedForm, usedAbout);
         pause(8000);
         const auto [pss, count] = pssOfProcessTree();
@@ -208,6 +247,78 @@ int bareViewChild(const QString &folder)
     view.load(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("mingtudata/htm.htm"))));
     view.show();
     return QCoreApplication::exec();
+}
+
+// Child mode: the bare web view walks the same questions as walkPictures, each text and picture
+// written into the page as the trainer's view does.
+int bareWalkChild(const QString &folder)
+{
+    QDir::setCurrent(folder);
+    struct Shown
+    {
+        QString text, picture;
+    };
+    std::vector<Shown> questions;
+    {
+        QuestionBank bank;
+        if (!bank.open(QStringLiteral("小车.stk")))
+            return 1;
+        for (const Question &q : bank.rowsById(bank.orderedIds(QuestionBank::ById, -1))) {
+            if (!q.picture.isEmpty() && int(questions.size()) < WalkQuestions) {
+                const QString file = BankFolder::picturePath(bank.getFolder(), q.picture);
+                questions.push_back({q.text, QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString()});
+            }
+        }
+    }
+    QWebEngineView view;
+    view.resize(729, 300);
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&view, &questions] {
+        for (const Shown &q : questions) {
+            QEventLoop written;
+            view.page()->runJavaScript(
+                QStringLiteral("document.getElementById('id_img').setAttribute('src', %1);"
+                               "document.getElementById('text').innerHTML = %2; 1")
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q.picture}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
+                         QString::fromUtf8(QJsonDocument(QJsonArray{q.text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
+                QWebEngineScript::ApplicationWorld, [&written](const QVariant &) { written.quit(); });
+            written.exec();
+            pause(30);
+        }
+        reportAndExit();
+    });
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    view.load(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("mingtudata/htm.htm"))));
+    view.show();
+    return QCoreApplication::exec();
+}
+
+// Child mode: the program started as KAOSHI, the full-screen exam alone, as main() runs it.
+int examChild(const QString &folder)
+{
+    QDir::setCurrent(folder);
+    MessageBox::startCapture();
+    SystemVoice voice;
+    Speech::setVoice(&voice);
+    // Once the exam's window shows (the login card over it), the memory 8 s later; the process
+    // ends there, the exam still open.
+    auto *shown = new QTimer(&voice);
+    QObject::connect(shown, &QTimer::timeout, shown, [shown] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("ExamTerminal") && w->isVisible()) {
+                shown->stop();
+                // A timer, not a pause: the login card's own loop runs meanwhile.
+                QTimer::singleShot(8000, [] {
+                    const auto [pss, count] = pssOfProcessTree();
+                    std::printf("%ld %d\n", pss, count);
+                    std::fflush(stdout);
+                    _exit(0);
+                });
+            }
+        }
+    });
+    shown->start(100);
+    CommandLineExam::run({QStringLiteral("mingtu"), QStringLiteral("KAOSHI")});
+    return 1;
 }
 
 double runChild(const QString &mode, const QString &folder)
@@ -296,7 +407,21 @@ void startWithHistory(const Fixture::ProgramFolder &bareFolder)
     QFile::remove(store);
     if (!QFile::copy(seeded.file(ProgressStore::defaultPath()), store))
         return;
-    std::vector<double> bare, empty, cached, cold;
+    // What the day's first start did before the window showed: the store's check and copy.
+    std::vector<double> copyMs;
+    for (int i = 0; i < 5; ++i) {
+        QDir(folder.file(Backups::folder())).removeRecursively();
+        for (const char *file : {"", "-wal", "-shm"})
+            evictFromCache(store + QLatin1String(file));
+        QElapsedTimer t;
+        t.start();
+        Backups::daily(store);
+        copyMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("%-34s %6s  the daily copy before the window, cold: %.1f ms (%.1f–%.1f)\n", "start to first question",
+                "stock", median(copyMs), *std::min_element(copyMs.begin(), copyMs.end()),
+                *std::max_element(copyMs.begin(), copyMs.end()));
+    std::vector<double> bare, empty, cached, cold, firstOfDay;
     for (int i = 0; i < 11; ++i) {
         bare.push_back(runChild(QStringLiteral("--bare"), bareFolder.path()));
         empty.push_back(runChild(QStringLiteral("--startup"), bareFolder.path()));
@@ -304,16 +429,23 @@ void startWithHistory(const Fixture::ProgramFolder &bareFolder)
         for (const char *file : {"", "-wal", "-shm"})
             evictFromCache(store + QLatin1String(file));
         cold.push_back(runChild(QStringLiteral("--startup"), folder.path()));
-        if (bare.back() < 0 || empty.back() < 0 || cached.back() < 0 || cold.back() < 0)
+        // The day's first start makes the daily copy of the store.
+        QDir(folder.file(Backups::folder())).removeRecursively();
+        for (const char *file : {"", "-wal", "-shm"})
+            evictFromCache(store + QLatin1String(file));
+        firstOfDay.push_back(runChild(QStringLiteral("--startup"), folder.path()));
+        if (bare.back() < 0 || empty.back() < 0 || cached.back() < 0 || cold.back() < 0 || firstOfDay.back() < 0)
             return;
     }
     const double b = median(bare);
     for (const auto &[name, times] : {std::pair{"an empty store", &empty},
                                       {"200 000 answers, cached", &cached},
-                                      {"200 000 answers, cold", &cold}}) {
+                                      {"200 000 answers, cold", &cold},
+                                      {"200 000 answers, cold, day's first", &firstOfDay}}) {
+        const auto [low, high] = std::minmax_element(times->begin(), times->end());
         const double t = median(*times);
-        std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms  ratio %.3f (%s)\n",
-                    "start to first question", "stock", b, t, t / b, name);
+        std::printf("%-34s %6s  baseline %8.1f ms (bare web view)  new %8.1f ms (%.1f–%.1f)  ratio %.3f (%s)\n",
+                    "start to first question", "stock", b, t, *low, *high, t / b, name);
     }
     std::fflush(stdout);
 }
@@ -459,6 +591,13 @@ int main(int argc, char **argv)
         return startupChild(QString::fromLocal8Bit(argv[2]), true);
     if (argc == 3 && QByteArray(argv[1]) == "--bare-memory")
         return bareViewChild(QString::fromLocal8Bit(argv[2]));
+    walk = argc == 3 && QByteArray(argv[1]) == "--walk-memory";
+    if (walk)
+        return startupChild(QString::fromLocal8Bit(argv[2]), true);
+    if (argc == 3 && QByteArray(argv[1]) == "--bare-walk-memory")
+        return bareWalkChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--exam-memory")
+        return examChild(QString::fromLocal8Bit(argv[2]));
 
     Sound::setHandler([](const QString &) {});
     MessageBox::startCapture();

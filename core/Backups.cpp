@@ -53,18 +53,27 @@ bool openDb(Db &db, const QString &path, int flags)
     return sqlite3_open_v2(QFile::encodeName(path).constData(), &db.handle, flags, nullptr) == SQLITE_OK;
 }
 
-// Copies the whole database from one file into another, in one step that holds a read of the
-// source: what lands is the source as one commit left it.
-QString copyDatabase(const QString &from, const QString &to, bool asBackup)
+bool quickCheck(sqlite3 *db)
 {
-    Db source, target;
-    if (!openDb(source, from, SQLITE_OPEN_READONLY))
-        return QStringLiteral("无法读取：") + from;
+    sqlite3_stmt *check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_step(check) == SQLITE_ROW
+                    && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    return ok;
+}
+
+// Copies the whole database from an open connection into a file, in one step that holds a read
+// of the source (or within the read the connection holds): what lands is the source as one
+// commit left it.
+QString copyFrom(sqlite3 *source, const QString &to, bool asBackup)
+{
+    Db target;
     if (!openDb(target, to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return QStringLiteral("无法写入：") + to;
-    sqlite3_busy_timeout(source.handle, 10000);
     sqlite3_busy_timeout(target.handle, 10000);
-    sqlite3_backup *backup = sqlite3_backup_init(target.handle, "main", source.handle, "main");
+    sqlite3_backup *backup = sqlite3_backup_init(target.handle, "main", source, "main");
     if (!backup)
         return QString::fromUtf8(sqlite3_errmsg(target.handle));
     int rc = SQLITE_OK;
@@ -80,6 +89,15 @@ QString copyDatabase(const QString &from, const QString &to, bool asBackup)
     if (asBackup && sqlite3_exec(target.handle, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(target.handle));
     return QString();
+}
+
+QString copyDatabase(const QString &from, const QString &to, bool asBackup)
+{
+    Db source;
+    if (!openDb(source, from, SQLITE_OPEN_READONLY))
+        return QStringLiteral("无法读取：") + from;
+    sqlite3_busy_timeout(source.handle, 10000);
+    return copyFrom(source.handle, to, asBackup);
 }
 
 QString nameFor(const QString &file, const QDateTime &when, Reason reason)
@@ -127,13 +145,7 @@ bool isIntact(const QString &path)
     Db db;
     if (!QFileInfo(path).isFile() || !openDb(db, path, SQLITE_OPEN_READONLY))
         return false;
-    sqlite3_stmt *check = nullptr;
-    if (sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_step(check) == SQLITE_ROW
-                    && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    return ok;
+    return quickCheck(db.handle);
 }
 
 QList<Copy> list(const QString &file)
@@ -194,12 +206,13 @@ void rotate(const QString &file)
     }
 }
 
-Outcome make(const QString &file, Reason reason)
+namespace {
+
+// The copy of file from source (a connection on it), checked first unless before a restore.
+Outcome makeFrom(sqlite3 *source, const QString &file, Reason reason)
 {
     Outcome outcome;
-    if (!QFileInfo(file).isFile())
-        return outcome;
-    if (reason != Reason::BeforeRestore && !isIntact(file)) {
+    if (reason != Reason::BeforeRestore && !quickCheck(source)) {
         outcome.error = QStringLiteral("文件已损坏，没有备份：") + file;
         return outcome;
     }
@@ -217,7 +230,7 @@ Outcome make(const QString &file, Reason reason)
     // Written under a temporary name and renamed: a copy cut short never looks like a copy.
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
-    const QString error = copyDatabase(file, partial, true);
+    const QString error = copyFrom(source, partial, true);
     if (!error.isEmpty() || !QFile::rename(partial, path)) {
         QFile::remove(partial);
         outcome.error = QStringLiteral("备份失败：") + (error.isEmpty() ? path : error);
@@ -228,14 +241,72 @@ Outcome make(const QString &file, Reason reason)
     return outcome;
 }
 
-Outcome daily(const QString &file)
+bool madeToday(const QString &file)
 {
     const QDate today = now().date();
     for (const Copy &c : list(file)) {
         if (c.made.date() == today && c.reason == Reason::Daily)
-            return {};
+            return true;
     }
-    return make(file, Reason::Daily);
+    return false;
+}
+
+} // namespace
+
+Outcome make(const QString &file, Reason reason)
+{
+    if (!QFileInfo(file).isFile())
+        return {};
+    Db source;
+    if (!openDb(source, file, SQLITE_OPEN_READONLY))
+        return {QString(), QStringLiteral("备份失败：无法读取：") + file};
+    sqlite3_busy_timeout(source.handle, 10000);
+    return makeFrom(source.handle, file, reason);
+}
+
+Outcome daily(const QString &file)
+{
+    return madeToday(file) ? Outcome{} : make(file, Reason::Daily);
+}
+
+HeldDaily::HeldDaily(const QString &file)
+    : file_(file)
+{
+    if (!QFileInfo(file).isFile() || madeToday(file))
+        return;
+    Db db;
+    if (!openDb(db, file, SQLITE_OPEN_READONLY))
+        return;
+    sqlite3_busy_timeout(db.handle, 10000);
+    // A read begun in WAL mode keeps its state while others write. Outside WAL mode the read would
+    // hold the writers off, so nothing is held: the owner copies at once then.
+    sqlite3_stmt *mode = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db.handle, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK
+        && sqlite3_step(mode) == SQLITE_ROW)
+        wal = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(mode, 0))) == "wal";
+    sqlite3_finalize(mode);
+    if (!wal || sqlite3_exec(db.handle, "BEGIN; SELECT COUNT(*) FROM sqlite_schema", nullptr, nullptr, nullptr)
+                    != SQLITE_OK)
+        return;
+    std::swap(db_, db.handle);
+}
+
+HeldDaily::~HeldDaily()
+{
+    if (db_)
+        make();
+}
+
+Outcome HeldDaily::make()
+{
+    if (!db_)
+        return {};
+    Db db;
+    std::swap(db.handle, db_);
+    const Outcome outcome = makeFrom(db.handle, file_, Reason::Daily);
+    sqlite3_exec(db.handle, "COMMIT", nullptr, nullptr, nullptr);
+    return outcome;
 }
 
 Outcome restoreInto(const QString &file, const Copy &copy)

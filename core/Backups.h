@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+struct sqlite3;
+
 namespace Backups {
 
 enum class Reason {
@@ -52,6 +54,27 @@ struct Outcome
 Outcome make(const QString &file, Reason reason);
 // A copy unless one was made today.
 Outcome daily(const QString &file);
+
+// Today's daily copy of a file in WAL mode, made later from its state now: a read of the file is
+// begun at once (a few milliseconds) and held, so the writes that follow stay out of the copy,
+// which make() takes, checked, on any one thread at a time. Holds nothing when today's copy
+// exists or the file is missing; a copy still held at the end is made then.
+class HeldDaily
+{
+public:
+    explicit HeldDaily(const QString &file);
+    ~HeldDaily();
+    HeldDaily(const HeldDaily &) = delete;
+    HeldDaily &operator=(const HeldDaily &) = delete;
+
+    bool held() const { return db_ != nullptr; }
+    // The copy of the state held (quick check, copy, rotation); nothing is held afterwards.
+    Outcome make();
+
+private:
+    QString file_;
+    ::sqlite3 *db_ = nullptr;
+};
 // The copies of file, newest first.
 QList<Copy> list(const QString &file);
 void rotate(const QString &file);

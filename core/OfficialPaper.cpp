@@ -108,6 +108,16 @@ std::vector<int> draw(const std::vector<Candidate> &pool, int size, QRandomGener
     return paper;
 }
 
+std::optional<Candidate> candidate(int id, int kind, int answer, int chapter)
+{
+    if (kind == Answer::MultipleChoice)
+        return std::nullopt;
+    const bool trueFalse = Answer::isTrueFalse(kind, answer);
+    if (!trueFalse && (answer < Answer::A || answer > Answer::D))
+        return std::nullopt;
+    return Candidate{id, trueFalse ? Kind::TrueFalse : Kind::SingleChoice, chapter};
+}
+
 std::vector<Candidate> candidates(QuestionBank &bank)
 {
     std::vector<Candidate> pool;
@@ -124,17 +134,9 @@ std::vector<Candidate> candidates(QuestionBank &bank)
             if (!chapters)
                 q.exec(QStringLiteral("SELECT ID, daanleixing, ti_daan, 0 FROM tiku ORDER BY ID"));
             while (q.next()) {
-                const int kind = q.value(1).toInt();
-                const int answer = q.value(2).toInt();
-                if (kind == Answer::MultipleChoice)
-                    continue;
-                Candidate c;
-                c.id = q.value(0).toInt();
-                c.kind = Answer::isTrueFalse(kind, answer) ? Kind::TrueFalse : Kind::SingleChoice;
-                if (!Answer::isTrueFalse(kind, answer) && (answer < Answer::A || answer > Answer::D))
-                    continue; // a single choice without a valid answer can never be right
-                c.chapter = q.value(3).toInt();
-                pool.push_back(c);
+                if (const auto c = candidate(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                                             q.value(3).toInt()))
+                    pool.push_back(*c);
             }
         }
     }

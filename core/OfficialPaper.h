@@ -1,6 +1,7 @@
 // OfficialPaper: the paper of the real exam, 60 % single choice and 40 % true/false, no multiple choice.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 class QRandomGenerator;
@@ -32,6 +33,10 @@ std::vector<int> draw(const std::vector<Candidate> &pool, int size, QRandomGener
 // The equal slices draw takes one question from each of, true/false first: every paper it can draw
 // holds one question of each slice, each as likely as the others of its slice.
 std::vector<std::vector<int>> slices(const std::vector<Candidate> &pool, int size);
+
+// A question as a candidate, or none for a multiple choice or a single choice whose answer is
+// no single option (it could never be answered right).
+std::optional<Candidate> candidate(int id, int kind, int answer, int chapter);
 
 // The candidates of an open bank: its single-choice and true/false questions, with their
 // chapters when the bank has a fenlei table.

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -319,6 +320,39 @@ bool ProgressStore::open()
     return false;
 }
 
+bool ProgressStore::openWouldMigrate(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString name = QStringLiteral("progress_layout_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    bool migrates = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            QStringList tables;
+            if (q.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"))) {
+                while (q.next())
+                    tables << q.value(0).toString();
+            }
+            for (const TableShape &shape : tableShapes())
+                migrates = migrates || !tables.contains(shape.name);
+            migrates = migrates || !tables.contains(QStringLiteral("unfinished_exam"));
+            if (!migrates && q.exec(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('question_totals')"
+                                                   " WHERE name = 'history'"))
+                && q.next())
+                migrates = q.value(0).toInt() == 0;
+            if (!migrates && q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+                migrates = q.value(0).toInt() < Layout;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return migrates;
+}
+
 ProgressStore::Health ProgressStore::checkFile(const QString &path)
 {
     const QString name = QStringLiteral("progress_check_%1").arg(connectionSerial.fetchAndAddRelaxed(1));
@@ -536,9 +570,13 @@ bool ProgressStore::inTransaction(const QString &what, const std::function<bool(
 bool ProgressStore::recordAnswer(const QString &bank, int id, const QString &fp, int given, bool right, Mode mode,
                                  const Owed &owed, Owing *owing)
 {
-    return inTransaction(QStringLiteral("answer"), [&] {
-        return writeAnswer(bank, id, fp, given, right, mode, now(), today().toJulianDay()) && writeOwed(owed, owing);
-    });
+    const qint64 time = now();
+    if (!inTransaction(QStringLiteral("answer"), [&] {
+            return writeAnswer(bank, id, fp, given, right, mode, time, today().toJulianDay()) && writeOwed(owed, owing);
+        }))
+        return false;
+    tellKept({bank, id, fp, right, time});
+    return true;
 }
 
 bool ProgressStore::saveExam(const ExamSnapshot &snapshot, const Owed &owed, Owing *owing)
@@ -553,15 +591,38 @@ bool ProgressStore::recordPaper(const QString &bank, const QList<PaperAnswer> &a
 {
     const qint64 time = now();
     const qint64 day = today().toJulianDay();
-    return inTransaction(QStringLiteral("paper"), [&] {
-        for (const PaperAnswer &a : answers) {
-            if (!writeAnswer(bank, a.id, a.fingerprint, a.given, a.right, mode, time, day))
+    if (!inTransaction(QStringLiteral("paper"), [&] {
+            for (const PaperAnswer &a : answers) {
+                if (!writeAnswer(bank, a.id, a.fingerprint, a.given, a.right, mode, time, day))
+                    return false;
+            }
+            if (!endsExam.isEmpty() && !ExamSnapshots::remove(QSqlDatabase::database(connName_, false), endsExam))
                 return false;
-        }
-        if (!endsExam.isEmpty() && !ExamSnapshots::remove(QSqlDatabase::database(connName_, false), endsExam))
-            return false;
-        return writeExam(bank, size, score, seconds, kind, time) && writeOwed(owed, owing);
-    });
+            return writeExam(bank, size, score, seconds, kind, time) && writeOwed(owed, owing);
+        }))
+        return false;
+    for (const PaperAnswer &a : answers)
+        tellKept({bank, a.id, a.fingerprint, a.right, time});
+    return true;
+}
+
+int ProgressStore::addAnswerListener(AnswerListener listener)
+{
+    answerListeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void ProgressStore::removeAnswerListener(int token)
+{
+    answerListeners_.erase(std::remove_if(answerListeners_.begin(), answerListeners_.end(),
+                                          [token](const auto &l) { return l.first == token; }),
+                           answerListeners_.end());
+}
+
+void ProgressStore::tellKept(const KeptAnswer &answer) const
+{
+    for (const auto &l : answerListeners_)
+        l.second(answer);
 }
 
 bool ProgressStore::reviseQuestions(const QString &bank, const QList<Revision> &revisions)

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QSqlDatabase;
@@ -105,6 +107,9 @@ public:
     enum class Health { Sound, Damaged, Unknown };
     // The whole file's state; blocks, from any thread.
     static Health checkFile(const QString &path);
+    // Whether the open will change the file's layout (an older program's store: a table or column
+    // to add, its stamp); false for a missing file or one that cannot be read.
+    static bool openWouldMigrate(const QString &path);
 
     QString path() const { return path_; }
     QString connectionName() const { return connName_; }
@@ -183,6 +188,22 @@ public:
                      int seconds, ExamKind kind, const QString &endsExam = QString(), const Owed &owed = {},
                      Owing *owing = nullptr);
     QList<ExamResult> examResults(const QString &bank = QString());
+
+    // An answer the store has kept (by recordAnswer, or one of a recordPaper's), told after its
+    // commit to each listener, on this thread: a summary kept beside the store follows it there
+    // instead of reading the totals again.
+    struct KeptAnswer
+    {
+        QString bank;
+        int id = 0;
+        QString fingerprint;
+        bool right = false;
+        qint64 time = 0;
+    };
+    using AnswerListener = std::function<void(const KeptAnswer &)>;
+    // Returns the token that removes it.
+    int addAnswerListener(AnswerListener listener);
+    void removeAnswerListener(int token);
 
     // Favourites.
     bool isFavourite(const QString &bank, int id);
@@ -287,6 +308,9 @@ private:
     Connection connection_;
     bool tried_ = false;
     bool usable_ = false;
+    std::vector<std::pair<int, AnswerListener>> answerListeners_;
+    int nextListener_ = 0;
+    void tellKept(const KeptAnswer &answer) const;
     std::unique_ptr<QThread> checker_;
     std::unique_ptr<QObject> checkerContext_; // receives the verdict; gone with the store
 };

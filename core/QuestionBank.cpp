@@ -2,6 +2,7 @@
 #include "core/QuestionBank.h"
 
 #include "core/BankGuard.h"
+#include "core/WordIndex.h"
 #include "platform/AppConfig.h"
 
 #include <QAtomicInt>
@@ -318,6 +319,7 @@ void QuestionBank::close()
     preparedText_.clear();
     query_.reset();
     wordIndex_ = -1;
+    wordIndexBuild_.reset(); // stopped and waited for
     connected = false;
     path_.clear();
     if (!connName_.isEmpty()) {
@@ -566,46 +568,28 @@ std::vector<Question> QuestionBank::rowsById(const std::vector<int> &ids)
     return out;
 }
 
+void QuestionBank::prepareWordIndex()
+{
+    if (connected && wordIndex_ < 0 && !wordIndexBuild_)
+        wordIndexBuild_ = std::make_unique<WordIndex>(connName_);
+}
+
 bool QuestionBank::ensureWordIndex()
 {
+    // A bank made by another tool has no index, or one out of step with tiku: it is made anew in
+    // short steps between the window's events (a 100 000-question bank held the window two
+    // seconds). The accessor's own edits keep it in step afterwards; the counters' updates never
+    // touch it.
     if (wordIndex_ >= 0)
         return wordIndex_ == 1;
-    wordIndex_ = 0;
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    // A bank made by another tool has no index, or one out of step with tiku: (re)build it.
-    // The accessor's own edits keep it in step afterwards (a bank's triggers never run); the
-    // counters' updates never touch it. Another tool's edits show in the count, the last ID or
-    // the texts' total length.
-    const QString inStep = QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM tiku) = (SELECT COUNT(*) FROM tiku_fts) "
-        "AND (SELECT COALESCE(MAX(ID), 0) FROM tiku) = (SELECT COALESCE(MAX(rowid), 0) FROM tiku_fts) "
-        "AND (SELECT TOTAL(length(ti_neirong)) FROM tiku) = (SELECT TOTAL(length(ti_neirong)) FROM tiku_fts)");
-    try {
-        if (!db.transaction())
-            return false;
-        execute(
-            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS tiku_fts USING fts5(ti_neirong, tokenize='trigram')"),
-            {});
-        QSqlQuery &q = prepared(inStep);
-        if (!q.exec() || !q.next())
-            throw BankError::fromSql(q.lastError());
-        const bool same = q.value(0).toBool();
-        q.finish();
-        if (!same) {
-            execute(QStringLiteral("DELETE FROM tiku_fts"), {});
-            execute(QStringLiteral("INSERT INTO tiku_fts(rowid, ti_neirong) SELECT ID, ti_neirong FROM tiku"), {});
-        }
-        if (!db.commit())
-            throw BankError::fromSql(db.lastError());
-    } catch (const BankError &) {
-        // No FTS5 in this SQLite, or a bank that cannot be written: searches scan.
-        query_->finish();
-        preparedText_.clear();
-        db.rollback();
-        return false;
+    prepareWordIndex();
+    switch (wordIndexBuild_->state()) {
+    case WordIndex::State::Building: return false;
+    case WordIndex::State::Ready: wordIndex_ = 1; break;
+    case WordIndex::State::Unusable: wordIndex_ = 0; break;
     }
-    wordIndex_ = 1;
-    return true;
+    wordIndexBuild_.reset();
+    return wordIndex_ == 1;
 }
 
 void QuestionBank::selectWrongRows()
@@ -700,6 +684,27 @@ std::vector<int> QuestionBank::orderedIds(int kind, int limit)
     default: statement = QStringLiteral("SELECT ID FROM tiku ORDER BY ID LIMIT ?"); break;
     }
     return readIds(statement, {limit});
+}
+
+std::vector<int> QuestionBank::idsAtRanks(const std::vector<int> &ranks)
+{
+    // IDs without gaps (a bank nobody deleted from) give each rank's ID without reading them all.
+    QSqlQuery &q = prepared(QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID) FROM tiku"));
+    if (!q.exec() || !q.next())
+        throw BankError(q.lastError().text());
+    const qint64 count = q.value(0).toLongLong(), first = q.value(1).toLongLong(), last = q.value(2).toLongLong();
+    q.finish();
+    const bool noGaps = count > 0 && last - first + 1 == count;
+    const std::vector<int> all = noGaps ? std::vector<int>{} : orderedIds(ById, -1);
+    std::vector<int> out;
+    out.reserve(ranks.size());
+    for (const int r : ranks) {
+        if (r < 1 || r > count)
+            out.push_back(0);
+        else
+            out.push_back(noGaps ? int(first + r - 1) : (size_t(r) <= all.size() ? all[size_t(r - 1)] : 0));
+    }
+    return out;
 }
 
 QuestionBank::Batch::Batch(QuestionBank &bank)

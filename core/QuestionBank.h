@@ -15,6 +15,7 @@
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
+class WordIndex;
 
 // A statement that failed, or an operation on a bank that is not open. Its message is in the
 // learner's words; SQLite's own text goes to the log only.
@@ -120,6 +121,8 @@ public:
     Opening open(const QString &path);
     void close();
     QString path() const { return path_; }
+    // The connection's name (a new one at each open), for readers of the same file.
+    QString connectionName() const { return connName_; }
 
     // Told once when the open bank's file changes under it (cut short, replaced, damaged): the
     // statement that found it fails with fileChanged(), as does every later one, and the bank
@@ -138,8 +141,14 @@ public:
     void selectById(const QString &idText);
     QuestionBank &fetchById(int id);
     void search(const QString &text);
-    // IDs that search(text) finds, in its order, without reading the rows.
+    // IDs that search(text) finds, in its order, without reading the rows. A word is looked up
+    // in the bank's word index once it is in step; until then (the first search starts making
+    // it) the texts are scanned, with the same result.
     std::vector<int> searchIds(const QString &text);
+    // Starts bringing the word index in step between the events to come, for the searches.
+    void prepareWordIndex();
+    // Whether searches look words up in the index now (starting it when not yet started).
+    bool wordIndexInStep() { return ensureWordIndex(); }
     // The rows of these IDs in the order given (missing IDs are left out).
     std::vector<Question> rowsById(const std::vector<int> &ids);
     void selectWrongRows();
@@ -163,6 +172,8 @@ public:
     // The IDs of the first limit questions in the order of a list kind (ById, MostWrong,
     // LeastAnswered); a negative limit takes them all.
     std::vector<int> orderedIds(int kind, int limit);
+    // The IDs at these ranks (1-based) in ID order; a rank past the last question gives 0.
+    std::vector<int> idsAtRanks(const std::vector<int> &ranks);
 
     // Chapters and topics (table fenlei): a bank without the table reads as untagged.
     struct Tags
@@ -229,5 +240,6 @@ private:
     size_t cursor_ = 0;
 
     int wordIndex_ = -1; // tiku_fts: -1 not checked yet on this connection, 0 unusable, 1 ready
+    std::unique_ptr<WordIndex> wordIndexBuild_; // while wordIndex_ is -1
     bool inTransaction_ = false;
 };

@@ -64,6 +64,21 @@ QHash<int, std::vector<bool>> answerHistory(const QHash<int, ProgressStore::Ques
     return out;
 }
 
+QHash<int, std::vector<bool>> answerHistory(const TopicSummary::Inputs &in)
+{
+    QHash<int, std::vector<bool>> out;
+    out.reserve(in.stats.size());
+    for (auto it = in.stats.cbegin(); it != in.stats.cend(); ++it) {
+        if (it->history.isEmpty())
+            continue;
+        std::vector<bool> &history = out[it.key()];
+        history.reserve(size_t(it->history.size()));
+        for (QChar c : it->history)
+            history.push_back(c != QLatin1Char('0'));
+    }
+    return out;
+}
+
 std::vector<int> answersPerDay(ProgressStore &store, const QString &bank, int days)
 {
     std::vector<int> out(size_t(std::max(days, 0)), 0);
@@ -87,24 +102,31 @@ std::vector<int> answersPerDay(ProgressStore &store, const QString &bank, int da
     return out;
 }
 
-std::vector<Readiness::Question> readinessInput(QuestionBank &bank, const TopicSummary::Inputs &in,
+std::vector<Readiness::Question> readinessInput(const TopicSummary::Inputs &in,
                                                 const QHash<int, std::vector<bool>> &history, bool officialRules)
 {
     std::vector<Readiness::Question> out;
-    const auto add = [&](int id, int group) {
-        Readiness::Question q;
-        q.id = id;
-        q.topics = Topics::splitTopics(in.tags.value(id).topics);
-        q.group = group;
-        q.answers = history.value(id);
-        out.push_back(std::move(q));
-    };
-    if (officialRules) {
-        for (const OfficialPaper::Candidate &c : OfficialPaper::candidates(bank))
-            add(c.id, int(c.kind) * 100 + c.chapter);
-    } else {
-        for (const Question &q : in.outline)
-            add(q.id, 0);
+    out.reserve(in.outline.size());
+    QHash<quint32, QStringList> topicLists; // one list per set of topics, shared by its questions
+    for (const TopicSummary::QuestionOutline &q : in.outline) {
+        int group = 0;
+        if (officialRules) {
+            const auto c = OfficialPaper::candidate(q.id, q.kind, q.rightAnswer, q.chapter);
+            if (!c)
+                continue;
+            group = int(c->kind) * 100 + c->chapter;
+        }
+        auto topics = topicLists.constFind(q.topics);
+        if (topics == topicLists.constEnd())
+            topics = topicLists.insert(q.topics, TopicSummary::topicNames(q.topics));
+        Readiness::Question r;
+        r.id = q.id;
+        r.topics = *topics;
+        r.group = group;
+        const auto answers = history.constFind(q.id);
+        if (answers != history.constEnd())
+            r.answers = *answers;
+        out.push_back(std::move(r));
     }
     return out;
 }
@@ -119,11 +141,11 @@ QString modeText(const QString &storedMode)
     return names.value(storedMode, storedMode);
 }
 
-bool exportAnswerLog(ProgressStore &store, const std::vector<Question> &outline, const QString &bank,
+bool exportAnswerLog(ProgressStore &store, const std::vector<TopicSummary::QuestionOutline> &outline, const QString &bank,
                      const QString &path)
 {
     QHash<int, int> kinds;
-    for (const Question &q : outline)
+    for (const TopicSummary::QuestionOutline &q : outline)
         kinds.insert(q.id, Answer::isTrueFalse(q.kind, q.rightAnswer) ? int(Answer::TrueFalse) : q.kind);
     QList<QStringList> rows{{QStringLiteral("时间"), QStringLiteral("题库"), QStringLiteral("题号"),
                              QStringLiteral("所选答案"), QStringLiteral("对错"), QStringLiteral("方式")}};
@@ -156,14 +178,13 @@ bool exportQuestionSummary(const TopicSummary::Inputs &in, const QHash<int, std:
     QList<QStringList> rows{{QStringLiteral("题号"), QStringLiteral("章节"), QStringLiteral("专题"),
                              QStringLiteral("作答次数"), QStringLiteral("答对次数"), QStringLiteral("正确率"),
                              QStringLiteral("最近作答")}};
-    for (const Question &q : in.outline) {
+    for (const TopicSummary::QuestionOutline &q : in.outline) {
         const std::vector<bool> answers = history.value(q.id);
         const int right = int(std::count(answers.begin(), answers.end(), true));
-        const QuestionBank::Tags tags = in.tags.value(q.id);
         const ProgressStore::QuestionStats stats = in.stats.value(q.id);
         rows << QStringList{QString::number(q.id),
-                            Topics::chapterName(tags.chapter),
-                            Topics::splitTopics(tags.topics).join(QStringLiteral("、")),
+                            Topics::chapterName(q.chapter),
+                            TopicSummary::topicNames(q.topics).join(QStringLiteral("、")),
                             QString::number(answers.size()),
                             QString::number(right),
                             answers.empty()

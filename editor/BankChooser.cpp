@@ -54,6 +54,11 @@ BankChooser::BankChooser(QWidget *parent)
     createButton->setGeometry(394, 137, 100, 30);
     quitButton = named<QPushButton>("quitButton", QStringLiteral("退出"), this);
     quitButton->setGeometry(394, 182, 100, 30);
+    // Each box is told by the label before it.
+    chooseLabel->setBuddy(bankCombo);
+    bankCombo->setAccessibleName(QStringLiteral("题库")); // else it is told by the bank it shows
+    passwordLabel->setBuddy(passwordEdit);
+    createLabel->setBuddy(newNameEdit);
 
     // Enter must not press a button the user did not mean.
     for (QPushButton *b : {openButton, createButton, quitButton, unlockButton})

@@ -76,6 +76,13 @@ BankInfoDialog::BankInfoDialog(QWidget *parent)
     folderLabel->setGeometry(24, 396, 90, 26);
     folderEdit = named<QLineEdit>("folderEdit", this);
     folderEdit->setGeometry(114, 396, 330, 26);
+    // Each box is told by the label before it.
+    authorLabel->setBuddy(authorEdit);
+    linkLabel->setBuddy(linkEdit);
+    passwordLabel->setBuddy(passwordEdit);
+    folderLabel->setBuddy(folderEdit);
+    logoEdit->setAccessibleName(QStringLiteral("LOGO"));
+    logoView->setAccessibleName(QStringLiteral("LOGO预览"));
 
     okButton = named<QPushButton>("okButton", QStringLiteral("确定"), this);
     okButton->setGeometry(186, 456, 100, 34);

@@ -77,6 +77,7 @@ void QuestionEditor::initialise()
     setWindowTitle(mode_ == Edit ? QStringLiteral("修改") : QStringLiteral("添加"));
     resize(719, 530);
     tagsBox = new TopicTagsBox(this);
+    tagsBox->setAccessibleName(QStringLiteral("章节和专题"));
     tagsBox->setObjectName(QStringLiteral("tagsBox"));
     tagsBox->setGeometry(16, 428, 690, 100);
     setAcceptDrops(true);
@@ -87,6 +88,7 @@ void QuestionEditor::initialise()
     textLabel = named<QLabel>("textLabel", QStringLiteral("题内容："), this);
     textLabel->setGeometry(16, 30, 80, 22);
     textEdit = named<QPlainTextEdit>("textEdit", this);
+    textEdit->setAccessibleName(QStringLiteral("题内容"));
     textEdit->setGeometry(16, 52, 340, 150);
     textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     textEdit->setStyleSheet(memoStyle);
@@ -94,6 +96,7 @@ void QuestionEditor::initialise()
     answerLabel = named<QLabel>("answerLabel", QStringLiteral("答案："), this);
     answerLabel->setGeometry(16, 212, 44, 26);
     typeCombo = named<QComboBox>("typeCombo", this);
+    typeCombo->setAccessibleName(QStringLiteral("题型"));
     typeCombo->addItems({QStringLiteral("选择题"), QStringLiteral("判断题"), QStringLiteral("多选题")});
     typeCombo->setEditable(false);
     typeCombo->setGeometry(60, 212, 100, 26);
@@ -102,6 +105,7 @@ void QuestionEditor::initialise()
 
     const QRect answerPlace(16, 244, 340, 30);
     choicePanel = named<QFrame>("choicePanel", this);
+    choicePanel->setAccessibleName(QStringLiteral("答案"));
     choicePanel->setGeometry(answerPlace);
     const auto radio = [](const char *name, const QString &text, QWidget *parent, int x) {
         auto *b = named<QRadioButton>(name, text, parent);
@@ -114,11 +118,13 @@ void QuestionEditor::initialise()
     choiceD = radio("choiceD", QStringLiteral("D"), choicePanel, 184);
     choiceA->setChecked(true);
     trueFalsePanel = named<QFrame>("trueFalsePanel", this);
+    trueFalsePanel->setAccessibleName(QStringLiteral("答案"));
     trueFalsePanel->setGeometry(answerPlace);
     trueButton = radio("trueButton", QStringLiteral("对"), trueFalsePanel, 4);
     falseButton = radio("falseButton", QStringLiteral("错"), trueFalsePanel, 64);
     trueButton->setChecked(true);
     multiPanel = named<QFrame>("multiPanel", this);
+    multiPanel->setAccessibleName(QStringLiteral("答案"));
     multiPanel->setGeometry(answerPlace);
     QCheckBox **boxes[] = {&chkA, &chkB, &chkC, &chkD, &chkE, &chkF, &chkG, &chkH};
     for (int i = 0; i < 8; ++i) {
@@ -135,6 +141,7 @@ void QuestionEditor::initialise()
     explanationLabel = named<QLabel>("explanationLabel", QStringLiteral("解析:"), this);
     explanationLabel->setGeometry(16, 300, 80, 20);
     explanationEdit = named<QPlainTextEdit>("explanationEdit", this);
+    explanationEdit->setAccessibleName(QStringLiteral("解析"));
     explanationEdit->setGeometry(16, 320, 340, 100);
     explanationEdit->setStyleSheet(memoStyle);
 
@@ -145,6 +152,7 @@ void QuestionEditor::initialise()
     pictureLabel = named<QLabel>("pictureLabel", QStringLiteral("图片："), this);
     pictureLabel->setGeometry(366, 38, 44, 26);
     pictureEdit = named<QLineEdit>("pictureEdit", this);
+    pictureEdit->setAccessibleName(QStringLiteral("图片"));
     pictureEdit->setGeometry(410, 38, 200, 26);
     pictureEdit->setStyleSheet(memoStyle);
     browseButton = named<QPushButton>("browseButton", QStringLiteral("浏览……"), this);
@@ -153,6 +161,7 @@ void QuestionEditor::initialise()
     dropTarget->setGeometry(QRect(QPoint(366, 72), pictureSize));
     dropTarget->setPixmap(Pictures::placeholder(pictureSize, QStringLiteral("暂无图片")));
     pictureView = named<QLabel>("pictureView", this);
+    pictureView->setAccessibleName(QStringLiteral("图片预览"));
     pictureView->setGeometry(QRect(QPoint(366, 72), pictureSize));
     pictureView->setAlignment(Qt::AlignCenter);
     pictureView->setStyleSheet(QStringLiteral("background-color: white;"));
@@ -176,6 +185,7 @@ void QuestionEditor::initialise()
 
     // The HTML insert panel covers the window while it is open.
     insertPanel = named<QFrame>("insertPanel", this);
+    insertPanel->setAccessibleName(QStringLiteral("插入HTML元素"));
     insertPanel->setFrameShape(QFrame::StyledPanel);
     insertPanel->setAutoFillBackground(true);
     insertOkButton = named<QPushButton>("insertOkButton", QStringLiteral("确定"), insertPanel);

@@ -53,6 +53,7 @@ QuestionListWindow::QuestionListWindow(const ChooseBank &chooser, QWidget *paren
 
     model = new QuestionListModel(&bank_, this);
     table = named<QTableView>("table", this);
+    table->setAccessibleName(QStringLiteral("题目列表"));
     table->setModel(model);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(24);
@@ -96,6 +97,7 @@ QuestionListWindow::QuestionListWindow(const ChooseBank &chooser, QWidget *paren
 
     // The list on the left takes the room; the preview beside it is made on first use.
     splitter_ = named<QSplitter>("splitter", Qt::Horizontal, this);
+    splitter_->setAccessibleName(QStringLiteral("题目列表和预览"));
     splitter_->addWidget(table);
     splitter_->setStretchFactor(0, 3);
     auto *filters = new QHBoxLayout;
@@ -158,6 +160,7 @@ void QuestionListWindow::buildFilters()
 {
     searchEdit = named<QLineEdit>("searchEdit", this);
     searchEdit->setPlaceholderText(QStringLiteral("搜索题目和解析"));
+    searchEdit->setAccessibleName(searchEdit->placeholderText());
     searchEdit->setClearButtonEnabled(true);
     kindFilter = named<QComboBox>("kindFilter", this);
     kindFilter->addItem(QStringLiteral("全部题型"), 0);
@@ -235,6 +238,8 @@ void QuestionListWindow::backUpSession()
     const Backups::Outcome backup = Backups::make(bankPath_, Backups::Reason::Session);
     if (!backup.ok())
         MessageBox::information(QStringLiteral("无法备份题库：") + backup.error);
+    // After the copy: the word index is made on a worker while the first searches scan.
+    bank_.prepareWordIndex();
 }
 
 void QuestionListWindow::reloadBank()

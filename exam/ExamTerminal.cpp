@@ -74,9 +74,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
-    // Enter must never press a button the candidate did not choose (hand-in above all).
+    // Enter must never press a button the candidate did not choose (hand-in above all): Tab
+    // stops on each button, and only Space presses the one the focus shows.
     b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     if (pixels) {
         QFont f = b->font();
         f.setPixelSize(pixels);
@@ -137,6 +138,7 @@ void ExamTerminal::buildControls()
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("terminalPanel"));
+    panel->setAccessibleName(QStringLiteral("考试终端"));
     panel->setFixedSize(825, 595);
     panel->setFrameShape(QFrame::NoFrame);
     // The terminal's casing behind the drawn screen and the grid.
@@ -153,6 +155,7 @@ void ExamTerminal::buildControls()
     questionNumberLabel_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     questionScroll_ = new QScrollArea(terminalPanel_);
     questionScroll_->setObjectName(QStringLiteral("questionScroll"));
+    questionScroll_->setAccessibleName(QStringLiteral("题目"));
     questionScroll_->setGeometry(181, 36, 325, 208);
     questionScroll_->setFrameShape(QFrame::NoFrame);
     questionScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,12 +189,16 @@ void ExamTerminal::buildControls()
         const QByteArray name = "btn" + letter.toLatin1();
         letterButtons_[size_t(i)] = button(terminalPanel_, name.constData(), letter,
                                            QRect(ButtonsLeft, ButtonsTop, 68, ButtonHeight), 24);
+        letterButtons_[size_t(i)]->setAccessibleName(QStringLiteral("选项") + letter);
         letterButtons_[size_t(i)]->setToolTip(QStringLiteral("%1 键").arg(letter));
     }
     trueButton_ = button(terminalPanel_, "trueButton", QStringLiteral("√"),
                          QRect(ButtonsLeft, ButtonsTop, 95, ButtonHeight), 24);
     falseButton_ = button(terminalPanel_, "falseButton", QStringLiteral("X"),
                           QRect(ButtonsLeft + 95 + ButtonGap, ButtonsTop, 95, ButtonHeight), 24);
+    // A screen reader would read the signs as letters.
+    trueButton_->setAccessibleName(QStringLiteral("正确"));
+    falseButton_->setAccessibleName(QStringLiteral("错误"));
     confirmButton_ = button(terminalPanel_, "confirmButton", QStringLiteral("确认答案"),
                             QRect(ButtonsLeft, 338, 100, 30), 14);
     confirmButton_->hide();
@@ -226,7 +233,7 @@ void ExamTerminal::buildControls()
     autoNextBox_ = new QCheckBox(QStringLiteral("自动下一题"), terminalPanel_);
     autoNextBox_->setObjectName(QStringLiteral("autoNextBox"));
     autoNextBox_->setGeometry(542, 413, 120, 17);
-    autoNextBox_->setFocusPolicy(Qt::NoFocus);
+    autoNextBox_->setFocusPolicy(Qt::TabFocus);
     connect(autoNextBox_, &QCheckBox::toggled, this, [this](bool on) {
         session_.setAutoNext(on);
         saveExam(); // a resume gives the box back as the candidate left it
@@ -236,6 +243,7 @@ void ExamTerminal::buildControls()
     gridLabel_ = label(terminalPanel_, "gridLabel", QRect(QPoint(6, 431), ExamGrid::CanvasSize), 12, {});
     gridLabel_->setMouseTracking(true);
     gridLabel_->installEventFilter(this);
+    gridLabel_->setAccessibleName(QStringLiteral("题号表"));
 
     menuButton_ = label(terminalPanel_, "menuButton", QRect(734, 0, 91, 65), 12, {});
     // The skin's twice-size twin on a screen of 1.5 or 2 device pixels a pixel.
@@ -245,6 +253,7 @@ void ExamTerminal::buildControls()
     menuButton_->setPixmap(close);
     menuButton_->setCursor(Qt::PointingHandCursor);
     menuButton_->installEventFilter(this);
+    menuButton_->setAccessibleName(QStringLiteral("菜单"));
 
     logoLabel_ = label(this, "logoLabel", QRect(0, 0, 361, 121), 12, {});
     logoLabel_->setPixmap(ExamArt::logo());
@@ -761,6 +770,24 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
 {
     // The terminal is left through its menu only; Escape must not end the exam.
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        MessageBox::information(QStringLiteral("A B C D\t选择答案（判断题 A 为 √，B 为 X）\n"
+                                               "A–H，Enter\t多选题选择选项，确认答案\n"
+                                               "Tab / Shift+Tab\t在按钮之间移动\n"
+                                               "空格\t按下有焦点的按钮\n"
+                                               "R\t朗读这道题\n"
+                                               "F10\t打开菜单（设置、切换完整版、关机、退出）\n"
+                                               "F1\t显示这张按键表"),
+                                QStringLiteral("键盘操作"), this);
+        event->accept();
+        return;
+    }
+    // The menu without a mouse: under its drawn tile, as a click there opens it.
+    if ((event->key() == Qt::Key_F10 || event->key() == Qt::Key_Menu) && event->modifiers() == Qt::NoModifier) {
+        menuClicked(menuButton_->mapToGlobal(menuButton_->rect().bottomLeft()));
         event->accept();
         return;
     }

@@ -40,6 +40,7 @@ BackupsDialog::BackupsDialog(const QString &file, const QString &what, Restore r
     hintLabel->setObjectName(QStringLiteral("hintLabel"));
     hintLabel->setWordWrap(true);
     copiesList = new QTreeWidget(this);
+    copiesList->setAccessibleName(QStringLiteral("%1的备份").arg(what));
     copiesList->setObjectName(QStringLiteral("copiesList"));
     copiesList->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("备份原因"), QStringLiteral("大小")});
     copiesList->setRootIsDecorated(false);

@@ -1,4 +1,4 @@
-// ScreenFit: how far a window too large for its screen is scaled down, and the look at the screen.
+// ScreenFit: how far a window too large for its screen is scaled down, and the start again at that scale.
 #include "gui/ScreenFit.h"
 
 #include <QByteArray>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <unistd.h>
 
 double ScreenFit::scaleFactor(QSize available, double deviceRatio, double userFactor, QSize design)
 {
@@ -22,23 +24,26 @@ double ScreenFit::scaleFactor(QSize available, double deviceRatio, double userFa
     return userFactor * ratio / deviceRatio;
 }
 
-void ScreenFit::apply(int argc, char **argv)
+void ScreenFit::restartIfTooLarge(char **originalArgv)
 {
+    // Set for the second start: its scale is the one that fits, whatever the screen says then.
+    static const char Fitted[] = "MINGTU_SCALE_FITTED";
+    if (qEnvironmentVariableIsSet(Fitted)) {
+        qunsetenv(Fitted); // for the programs this one starts
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
     bool userSet = false;
     const double userFactor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&userSet);
-    double factor = userSet && userFactor > 0 ? userFactor : 1.0;
-    {
-        // The probe takes its own copy of the arguments: it removes the Qt options it reads.
-        std::vector<char *> args(argv, argv + argc);
-        args.push_back(nullptr);
-        int probeArgc = argc;
-        QGuiApplication probe(probeArgc, args.data());
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        factor = scaleFactor(screen->availableGeometry().size(), screen->devicePixelRatio(), factor);
-    }
-    if (!userSet && factor == 1.0)
+    const double running = userSet && userFactor > 0 ? userFactor : 1.0;
+    const double factor = scaleFactor(screen->availableGeometry().size(), screen->devicePixelRatio(), running);
+    if (factor == running)
         return;
+    // The scale is read once, when the application is made, so only a new start can change it.
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 6));
+    qputenv(Fitted, "1");
+    ::execv("/proc/self/exe", originalArgv);
+    qunsetenv(Fitted); // not started again: go on at the scale there is
 }

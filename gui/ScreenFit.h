@@ -13,8 +13,10 @@ constexpr QSize Design(960, 594);
 // while the design fits at it, else the largest that fits (never below half the design).
 double scaleFactor(QSize available, double deviceRatio, double userFactor, QSize design = Design);
 
-// Looks at the primary screen with a short-lived application object and sets QT_SCALE_FACTOR
-// for the real one; call before it exists. A screen without a free area leaves the scale as it is.
-void apply(int argc, char **argv);
+// With the application made: when the window does not fit its primary screen's free area at the
+// scale it runs at, starts this program again (the same arguments, as given before Qt took its
+// own out) at the scale that fits. Returns only when the window fits, the program was started
+// again once already, or it cannot be. A start on a screen the window fits pays nothing.
+void restartIfTooLarge(char **originalArgv);
 
 } // namespace ScreenFit

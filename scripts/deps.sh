@@ -9,6 +9,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   xvfb openbox wmctrl xdotool
+  at-spi2-core python3-pyatspi
 )
 # Further packages a caller needs (the packaging scripts name theirs).
 packages+=("$@")

@@ -31,50 +31,88 @@ Paper Paper::build(QuestionBank &bank, int kind, int n)
     if (kind == QuestionBank::RandomPaper) {
         // Rank r (1..N) in ID order stands for the r-th question, so gaps left by deleted
         // questions never give an empty entry.
-        const std::vector<int> ids = bank.orderedIds(QuestionBank::ById, -1);
-        const int total = int(ids.size());
-        paper.count_ = std::min({paper.count_, total, QuestionBank::MaxPaper});
-        paper.entries_.resize(size_t(paper.count_) + 10);
+        const int total = bank.countRows();
+        const int size = std::min({paper.count_, total, QuestionBank::MaxPaper});
         auto *random = QRandomGenerator::global();
+        std::vector<int> ranks;
         int previous = 0;
-        for (int i = 1; i <= paper.count_; ++i) {
+        for (int i = 1; i <= size; ++i) {
             int rank = 0;
             do {
                 const qint64 r = random->bounded(total);
                 const qint64 b = r + qint64(i - 1) * total + 1;
-                rank = int((2 * b + paper.count_) / (2 * qint64(paper.count_))); // b / count rounded half up
+                rank = int((2 * b + size) / (2 * qint64(size))); // b / count rounded half up
             } while (rank == previous);
             previous = rank;
-            copyRow(paper.entries_[size_t(i)], bank.fetchById(ids[size_t(rank - 1)]).row);
+            ranks.push_back(rank);
         }
-        return paper;
+        return unread(bank, bank.idsAtRanks(ranks), size);
     }
     if (kind != QuestionBank::ById && kind != QuestionBank::MostWrong && kind != QuestionBank::LeastAnswered)
         return paper;
-    // Only the IDs of the first rows are sorted, then only those rows are read.
-    const std::vector<Question> rows = bank.rowsById(bank.orderedIds(kind, paper.count_));
-    for (size_t i = 0; i < rows.size(); ++i)
-        copyRow(paper.entries_[i + 1], rows[i]);
+    // Only the IDs of the first rows are sorted; their rows are read as they are shown.
+    return unread(bank, bank.orderedIds(kind, paper.count_), paper.count_);
+}
+
+Paper Paper::unread(QuestionBank &bank, const std::vector<int> &ids, int count)
+{
+    Paper paper;
+    paper.bankPath_ = bank.path();
+    paper.bank_ = &bank;
+    paper.count_ = count;
+    paper.entries_.resize(size_t(count) + 10);
+    paper.read_.assign(paper.entries_.size(), true);
+    for (size_t i = 0; i < ids.size() && i < size_t(count); ++i) {
+        paper.entries_[i + 1].id = ids[i];
+        paper.read_[i + 1] = ids[i] == 0;
+    }
     return paper;
+}
+
+void Paper::readBlockOf(size_t index) const
+{
+    if (index >= read_.size() || read_[index])
+        return;
+    const size_t first = (index - 1) / Block * Block + 1, last = std::min(first + Block - 1, size_t(count_));
+    std::vector<int> ids;
+    for (size_t i = first; i <= last; ++i) {
+        if (!read_[i])
+            ids.push_back(entries_[i].id);
+    }
+    // A paper whose bank was closed or opened on another file keeps what it has read.
+    if (!bank_ || !bank_->connected || bank_->path() != bankPath_)
+        return;
+    const std::vector<Question> rows = bank_->rowsById(ids);
+    size_t r = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (read_[i])
+            continue;
+        read_[i] = true;
+        ListEntry &e = entries_[i];
+        if (r < rows.size() && rows[r].id == e.id) {
+            // The learner's part of the entry stays as it is.
+            ListEntry read;
+            copyRow(read, rows[r++]);
+            read.given = e.given;
+            read.firstRight = e.firstRight;
+            read.recorded = e.recorded;
+            e = std::move(read);
+        } else {
+            e = ListEntry{}; // no longer in the bank: an empty entry
+        }
+    }
 }
 
 Paper Paper::ofIds(QuestionBank &bank, const std::vector<int> &ids, int *missing)
 {
-    Paper paper;
-    paper.bankPath_ = bank.path();
-    paper.count_ = int(std::min(ids.size(), size_t(QuestionBank::MaxList)));
-    paper.entries_.resize(size_t(paper.count_) + 10);
-    int lost = 0;
-    for (int i = 1; i <= paper.count_; ++i) {
-        const int id = ids[size_t(i - 1)];
-        bank.fetchById(id);
-        if (bank.row.id == id && !bank.atEnd())
-            copyRow(paper.entries_[size_t(i)], bank.row);
-        else
-            ++lost;
-    }
-    if (missing)
+    Paper paper = unread(bank, ids, int(std::min(ids.size(), size_t(QuestionBank::MaxList))));
+    if (missing) {
+        // Telling how many are gone means reading them all.
+        int lost = 0;
+        for (int i = 1; i <= paper.count_; ++i)
+            lost += paper.item(i).id == 0 ? 1 : 0;
         *missing = lost;
+    }
     return paper;
 }
 
@@ -88,6 +126,7 @@ ListEntry &Paper::item(int i)
 {
     if (i < 0 || size_t(i) >= entries_.size())
         throw BankError(QStringLiteral("题目序号越界：%1").arg(i));
+    readBlockOf(size_t(i));
     return entries_[size_t(i)];
 }
 
@@ -96,9 +135,19 @@ const ListEntry &Paper::item(int i) const
     return const_cast<Paper *>(this)->item(i);
 }
 
+const ListEntry &Paper::peek(int i) const
+{
+    if (i < 0 || size_t(i) >= entries_.size())
+        throw BankError(QStringLiteral("题目序号越界：%1").arg(i));
+    return entries_[size_t(i)];
+}
+
 ListEntry *Paper::find(int i)
 {
-    return i >= 0 && size_t(i) < entries_.size() ? &entries_[size_t(i)] : nullptr;
+    if (i < 0 || size_t(i) >= entries_.size())
+        return nullptr;
+    readBlockOf(size_t(i));
+    return &entries_[size_t(i)];
 }
 
 int Paper::score() const
@@ -146,20 +195,27 @@ std::vector<HistoryAnswer> Paper::history() const
 bool Paper::keepWrong()
 {
     std::vector<ListEntry> kept;
+    std::vector<bool> keptRead;
     for (int i = 1; i <= count_; ++i) {
         const ListEntry &e = entries_[size_t(i)];
-        if (e.given != e.rightAnswer) {
+        // An entry not read yet was never answered.
+        const bool read = size_t(i) >= read_.size() || read_[size_t(i)];
+        if (!read || e.given != e.rightAnswer) {
             ListEntry k = e;
             k.given = 0;
             k.firstRight = false;
             k.recorded = false;
             kept.push_back(std::move(k));
+            keptRead.push_back(read);
         }
     }
     if (kept.empty())
         return false;
-    for (size_t j = 0; j < kept.size(); ++j)
+    for (size_t j = 0; j < kept.size(); ++j) {
         entries_[j + 1] = std::move(kept[j]);
+        if (j + 1 < read_.size())
+            read_[j + 1] = keptRead[j];
+    }
     count_ = int(kept.size());
     return true;
 }

@@ -48,11 +48,16 @@ public:
     QString bankPath() const { return bankPath_; }
     int count() const { return count_; }
     bool isEmpty() const { return count_ == 0; }
-    // Entry i, 1-based; a BankError for a slot the paper does not have.
+    // Entry i, 1-based; a BankError for a slot the paper does not have. A list holds only its
+    // IDs until an entry is asked for: then the rows of its block are read from the bank (a list
+    // of the whole bank reads 64 rows, not 100 000).
     ListEntry &item(int i);
     const ListEntry &item(int i) const;
     // The entry, or null when the paper has no such slot.
     ListEntry *find(int i);
+    // Entry i as far as it is read, without reading it: its ID and the learner's answer (an entry
+    // is read before it can be answered), for the grid.
+    const ListEntry &peek(int i) const;
 
     // Right answers, and answered questions.
     int score() const;
@@ -69,7 +74,14 @@ public:
 
 private:
     static void copyRow(ListEntry &entry, const Question &row);
+    // A paper of these IDs whose rows are read when asked for.
+    static Paper unread(QuestionBank &bank, const std::vector<int> &ids, int count);
+    void readBlockOf(size_t index) const;
+
+    static constexpr size_t Block = 64; // entries read together
     QString bankPath_;
-    std::vector<ListEntry> entries_; // index 0 unused
+    QuestionBank *bank_ = nullptr;           // where unread entries come from, while it holds bankPath_
+    mutable std::vector<ListEntry> entries_; // index 0 unused
+    mutable std::vector<bool> read_;         // per entry: its row is in (or it has none)
     int count_ = 0;
 };

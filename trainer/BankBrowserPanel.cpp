@@ -27,25 +27,28 @@ BankBrowserPanel::BankBrowserPanel(QuestionBank *bank, QWidget *parent)
     searchHint->adjustSize();
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setAccessibleName(QStringLiteral("查找"));
     searchEdit->setGeometry(searchHint->x() + searchHint->width() + 4, 22, 173, 24);
     searchButton = new QPushButton(QStringLiteral("搜索"), this);
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchButton->setGeometry(searchEdit->x() + searchEdit->width() + 7, 20, 75, 27);
     resultList = new QTreeView(this);
     resultList->setObjectName(QStringLiteral("resultList"));
+    resultList->setAccessibleName(QStringLiteral("查找结果"));
     resultList->setGeometry(16, 59, 505, 368);
     rows_ = new BankRowsModel(bank_, resultList);
     resultList->setModel(rows_);
     QuestionRows::setUp(resultList);
     memo = new QPlainTextEdit(QStringLiteral("memo"), this);
     memo->setObjectName(QStringLiteral("memo"));
+    memo->setAccessibleName(QStringLiteral("题目和答案"));
     memo->setGeometry(533, 59, 316, 154);
     memo->setReadOnly(true);
     answerLabel = new QLabel(this);
     answerLabel->setObjectName(QStringLiteral("answerLabel"));
     answerLabel->setTextFormat(Qt::PlainText);
     answerLabel->setGeometry(616, 219, 240, 24);
-    answerLabel->setStyleSheet(QStringLiteral("color: blue; font-size: 16px;"));
+    answerLabel->setStyleSheet(QStringLiteral("color: palette(link); font-size: 16px;"));
     pictureView = new QLabel(this);
     pictureView->setTextFormat(Qt::PlainText);
     pictureView->setObjectName(QStringLiteral("pictureView"));
@@ -61,6 +64,9 @@ BankBrowserPanel::BankBrowserPanel(QuestionBank *bank, QWidget *parent)
 void BankBrowserPanel::open()
 {
     memo->clear();
+    // The word index is made on a worker while the first searches scan.
+    if (bank_->connected)
+        bank_->prepareWordIndex();
     search();
 }
 

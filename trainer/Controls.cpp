@@ -25,8 +25,13 @@ QLabel *label(QWidget *parent, const char *name, QPoint at, int width, const QCo
 {
     auto *l = named(new QLabel(text, parent), name, QRect(at, QSize(width, 20)));
     l->setTextFormat(Qt::PlainText);
-    // Black is the skin's text colour, which a dark skin makes light.
-    if (color != QColor(Qt::black)) {
+    // Black is the skin's text colour, which a dark skin makes light; the red of warnings and the
+    // blue of notes are the skin's too, so they stay readable on its background.
+    if (color == QColor(Qt::red)) {
+        l->setForegroundRole(QPalette::BrightText);
+    } else if (color == QColor(Qt::blue)) {
+        l->setForegroundRole(QPalette::Link);
+    } else if (color != QColor(Qt::black)) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, color);
         l->setPalette(p);
@@ -39,13 +44,6 @@ QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
 {
     auto *b = named(new QPushButton(text, parent), name, geometry);
     b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QPushButton *smallButton(QWidget *parent, const char *name, QRect geometry, const QString &text)
-{
-    auto *b = named(new QPushButton(text, parent), name, geometry);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

@@ -34,8 +34,6 @@ QLabel *label(QWidget *parent, const char *name, QPoint at, int width, const QCo
               const QString &text = QString());
 // Taken by Tab only: the keys of the practice page stay with the page.
 QPushButton *button(QWidget *parent, const char *name, QRect geometry, const QString &text);
-// Never the focus.
-QPushButton *smallButton(QWidget *parent, const char *name, QRect geometry, const QString &text);
 QCheckBox *check(QWidget *parent, const char *name, QPoint at, const QString &text, bool checked);
 QTimer *timer(QObject *parent, const char *name, int interval, bool running);
 

@@ -26,11 +26,12 @@ ErrorCollectionPanel::ErrorCollectionPanel(QuestionBank *bank, std::function<con
     sortHint = new QLabel(QStringLiteral("根据错误次数排列"), this);
     sortHint->setObjectName(QStringLiteral("sortHint"));
     sortHint->setTextFormat(Qt::PlainText);
-    sortHint->setStyleSheet(QStringLiteral("color: red;"));
+    sortHint->setStyleSheet(QStringLiteral("color: palette(bright-text);"));
     sortHint->move(277, 61 - 20); // sits above the list, which starts at the same height
     sortHint->adjustSize();
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("list"));
+    list->setAccessibleName(QStringLiteral("错题列表"));
     list->setGeometry(19, 59, 529, 345);
     QuestionRows::setUp(list);
 
@@ -45,7 +46,7 @@ void ErrorCollectionPanel::showRecentErrors()
         return;
     list->clear();
     for (int i = 1; i <= paper.count(); ++i) {
-        const ListEntry &e = paper.item(i);
+        const ListEntry &e = paper.peek(i); // an answered entry has been read
         if (e.given != 0 && e.given != e.rightAnswer)
             QuestionRows::add(list, e);
     }

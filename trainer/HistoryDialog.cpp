@@ -24,6 +24,7 @@ HistoryDialog::HistoryDialog(SysRecord *sys, QWidget *owner)
 
     paperList = new QTreeWidget(this);
     paperList->setObjectName(QStringLiteral("paperList"));
+    paperList->setAccessibleName(QStringLiteral("历史考试"));
     paperList->setGeometry(8, 8, 402, 286);
     paperList->setRootIsDecorated(false);
     paperList->setUniformRowHeights(true);

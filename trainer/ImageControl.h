@@ -1,8 +1,11 @@
-// An image of the main window: shows a picture and reports the mouse as the image handlers need.
+// An image of the main window: shows a picture and reports the mouse as the image handlers need;
+// one made a button also takes the focus by Tab and is pressed by Enter or Space.
 #pragma once
 
 #include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 class ImageControl : public QWidget
 {
@@ -21,6 +24,12 @@ public:
     // Text shown while there is no picture, so a control without its skin can still be found.
     void setFallbackText(const QString &text);
     QString fallbackText() const { return fallback_; }
+    // A button to the keyboard and to a screen reader: Tab stops on it (a click leaves the
+    // focus where it is), a ring shows the focus, and it is announced as name.
+    void makeButton(const QString &name);
+    bool isButton() const { return button_; }
+    // What Enter, Space and a screen reader's press do: the click a mouse would make.
+    void click();
 
 signals:
     void clicked();
@@ -31,6 +40,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -38,9 +50,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void paintFocusRing(QPainter &p) const;
+
     QPixmap picture_;
     QString file_;
     QString fallback_;
     Scaling scaling_;
     bool pressed_ = false;
+    bool button_ = false;
 };

@@ -37,8 +37,8 @@ LearningController::LearningController(QuestionBank &bank, ProgressStore *store,
 void LearningController::attachBrowser(BankBrowserPanel *browser)
 {
     browser_ = browser;
-    browserFavouriteButton_ = Controls::smallButton(browser, "browserFavouriteButton", QRect(533, 217, 78, 26),
-                                                    QStringLiteral("☆ 收藏 S"));
+    browserFavouriteButton_ = Controls::button(browser, "browserFavouriteButton", QRect(533, 217, 78, 26),
+                                               QStringLiteral("☆ 收藏 S"));
     browserFavouriteButton_->setEnabled(false);
     connect(browserFavouriteButton_, &QPushButton::clicked, this, &LearningController::toggleFavourite);
     connect(browser->resultList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

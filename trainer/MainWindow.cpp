@@ -2,16 +2,21 @@
 #include "trainer/MainWindow.h"
 
 #include "core/Backups.h"
+#include "core/BackgroundWork.h"
+#include "core/BankOverview.h"
 #include "gui/MessageBox.h"
 #include "gui/ScreenFit.h"
 #include "gui/SkinLook.h"
+#include "platform/LearnerOptions.h"
+#include "platform/Speech.h"
 #include "session/ExamClock.h"
 #include "trainer/BankBrowserPanel.h"
 #include "trainer/Controls.h"
 #include "trainer/ErrorCollectionPanel.h"
 #include "trainer/HistoryDialog.h"
+#include "trainer/ImageControl.h"
 #include "trainer/KeyDispatch.h"
-#include "platform/LearnerOptions.h"
+#include "trainer/KeyList.h"
 #include "trainer/KeyPreview.h"
 #include "trainer/LearningController.h"
 #include "trainer/PanelStack.h"
@@ -28,12 +33,14 @@
 #include "trainer/WindowDrag.h"
 #include "trainer/WindowSkin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 
@@ -102,6 +109,10 @@ MainWindow::MainWindow(QWidget *parent)
         move(s->availableGeometry().center() - rect().center());
     finishStart();
     new KeyPreview(this, [this](int vk) { keyReleased(vk); });
+    // On the press, in this window only: the Esc that closes a dialog must not close a panel
+    // as well when its release comes back here.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &MainWindow::closePanel);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &MainWindow::showKeyList);
 }
 
 MainWindow::~MainWindow() = default;
@@ -135,11 +146,11 @@ void MainWindow::buildWidgets()
     panels_ = new PanelStack(this);
     page_ = new PracticePage(&bank_, skin_.get(), this);
     page_->setGeometry(2, 82, 958, 513);
-    panels_->addPanel(page_);
+    panels_->addPanel(page_, QStringLiteral("答题"));
     resultsPanel_ = new ResultsPanel(this);
     resultsPanel_->setGeometry(8, 90, 964, 434);
     resultsPanel_->hide();
-    panels_->addPanel(resultsPanel_);
+    panels_->addPanel(resultsPanel_, QStringLiteral("考试成绩"));
     // The error collection, the bank browser, the welcome panel and the learning panels are
     // made when first shown.
     topBar_ = new TopBar(&skin_->table(), this);
@@ -215,7 +226,17 @@ void MainWindow::openStores()
 {
     progress_ = std::make_unique<ProgressStore>();
     progress_->setFailureReporter(MessageBox::reporter());
-    Backups::daily(progress_->path()); // before this run writes anything
+    // Today's copy of the learner's progress is of the state before this run writes anything: held
+    // here and made on a worker once the first question shows. Before an open that changes the
+    // file's layout, or where the state cannot be held, it is made here.
+    if (ProgressStore::openWouldMigrate(progress_->path())) {
+        Backups::daily(progress_->path());
+    } else {
+        heldDaily_ = std::make_unique<Backups::HeldDaily>(progress_->path());
+        if (!heldDaily_->held())
+            Backups::daily(progress_->path());
+    }
+    overview_ = std::make_unique<BankOverview>(bank_, progress_.get());
     recorder_ = std::make_unique<AnswerRecorder>(bank_, progress_.get());
     recorder_->setFailureReporter(MessageBox::reporter());
     practice_ = std::make_unique<PracticeSession>(recorder_.get());
@@ -277,6 +298,9 @@ void MainWindow::setModeTitle(const QString &prefix)
 
 void MainWindow::showModeBackground(int mode)
 {
+    // Every list comes on show through here: what Esc on a panel over it brings back.
+    if (!page_->isHidden())
+        pageLook_ = {lastMode_, windowTitle(), mode};
     backgrounds_.show(mode);
     update();
 }
@@ -303,7 +327,7 @@ ErrorCollectionPanel *MainWindow::ensureErrorCollection()
         errorCollection_ = named(new ErrorCollectionPanel(
                                      &bank_, [this]() -> const Paper & { return paper(); }, this),
                                  "errorCollection", QRect(8, 90, 569, 430));
-        panels_->addPanel(errorCollection_);
+        panels_->addPanel(errorCollection_, QStringLiteral("错误集"));
     }
     return errorCollection_;
 }
@@ -312,7 +336,7 @@ BankBrowserPanel *MainWindow::ensureBankBrowser()
 {
     if (!bankBrowser_) {
         bankBrowser_ = named(new BankBrowserPanel(&bank_, this), "bankBrowser", QRect(8, 87, 865, 434));
-        panels_->addPanel(bankBrowser_);
+        panels_->addPanel(bankBrowser_, QStringLiteral("题库"));
         learning_->attachBrowser(bankBrowser_);
     }
     return bankBrowser_;
@@ -326,19 +350,19 @@ WelcomePanel *MainWindow::ensureWelcomePanel()
         welcomePanel_ = named(new WelcomePanel(this, wait), "welcomePanel",
                               QRect(-1, 86, WelcomePanel::Width, WelcomePanel::Height));
         welcomePanel_->hide();
-        panels_->addPanel(welcomePanel_);
+        panels_->addPanel(welcomePanel_, QStringLiteral("关于"));
         drag_->watch(welcomePanel_);
     }
     return welcomePanel_;
 }
 
 template<typename Panel>
-Panel *MainWindow::ensureLearningPanel(Panel *&panel, const char *name)
+Panel *MainWindow::ensureLearningPanel(Panel *&panel, const char *name, const QString &caption)
 {
     if (!panel) {
         panel = named(new Panel(this), name, QRect(8, 87, 950, 434));
         panel->hide();
-        panels_->addPanel(panel);
+        panels_->addPanel(panel, caption);
         connect(panel, &Panel::startRequested, this,
                 [this](const QList<int> &ids, const QString &title) { startIdList(Mode::Topic, ids, title); });
     }
@@ -347,7 +371,7 @@ Panel *MainWindow::ensureLearningPanel(Panel *&panel, const char *name)
 
 TopicPracticePanel *MainWindow::ensureTopicPanel()
 {
-    return ensureLearningPanel(topicPanel_, "topicPanel");
+    return ensureLearningPanel(topicPanel_, "topicPanel", QStringLiteral("专项练习"));
 }
 
 void MainWindow::refreshLearning()
@@ -358,8 +382,8 @@ void MainWindow::refreshLearning()
 StatsPanel *MainWindow::ensureStatsPanel()
 {
     if (!statsPanel_) // 开始今日任务 starts what the 错题复习 tile starts
-        connect(ensureLearningPanel(statsPanel_, "statsPanel"), &StatsPanel::todayRequested, this,
-                &MainWindow::startReview);
+        connect(ensureLearningPanel(statsPanel_, "statsPanel", QStringLiteral("学习统计")), &StatsPanel::todayRequested,
+                this, &MainWindow::startReview);
     return statsPanel_;
 }
 
@@ -399,6 +423,13 @@ void MainWindow::endProgram(int code)
         QCoreApplication::exit(code);
 }
 
+void MainWindow::firstQuestionShown()
+{
+    overview_->readAhead();
+    if (heldDaily_ && heldDaily_->held() && !dailyCopy_.valid())
+        dailyCopy_ = BackgroundWork::run([held = heldDaily_.get()] { return held->make(); });
+}
+
 void MainWindow::openBankLink()
 {
     if (bank_.connected)
@@ -420,6 +451,29 @@ void MainWindow::showAbout()
 }
 
 // --- closing, dragging, painting and keys ---------------------------------------------
+
+void MainWindow::closePanel()
+{
+    if (!page_->isHidden())
+        return;
+    // The practice list the panel covers comes back as it was; a handed-in or left exam, or no
+    // list at all, gives way to 初步练习 as at the start.
+    if (pageLook_.mode == Mode::None || answering() != AnswerMode::Practice || paper().count() == 0) {
+        startInitialPractice();
+        return;
+    }
+    hideAllPanels();
+    page_->show();
+    lastMode_ = pageLook_.mode;
+    setWindowTitle(pageLook_.title);
+    showModeBackground(pageLook_.background);
+}
+
+void MainWindow::showKeyList()
+{
+    MessageBox::information(KeyList::text(settings_->record(), Speech::voice().available()), QStringLiteral("键盘操作"),
+                            this);
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
@@ -530,6 +584,9 @@ void MainWindow::keyReleased(int vk)
             page_->pressOption(a.value);
         break;
     case KeyDispatch::Command::Confirm:
+        // An Enter that pressed the focused tile or answer button was that button's.
+        if (auto *focused = qobject_cast<ImageControl *>(QApplication::focusWidget()); focused && focused->isButton())
+            break;
         if (!page_->isHidden())
             answers_->confirmMultiChoice();
         break;

@@ -2,6 +2,7 @@
 // panels, connects them to the sessions and the stores, and switches between the modes.
 #pragma once
 
+#include "core/Backups.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/SysRecord.h"
@@ -23,6 +24,7 @@
 
 struct ExamSnapshot;
 class BankBrowserPanel;
+class BankOverview;
 class ErrorCollectionPanel;
 class LearningController;
 class PanelStack;
@@ -73,6 +75,9 @@ public:
     bool hoverIsArmed() const;
     // Set once the program must end (no bank could be opened): main() ends with this code.
     std::optional<int> exitCode() const { return exitCode_; }
+    // Work left until the first question is on the screen, done on workers: the summary 专项练习 and
+    // 学习统计 show read ahead, today's copy of the learner's progress made.
+    void firstQuestionShown();
 
     // The list on the practice page (the practice session's, or the mock exam's paper) and where
     // in it the page is; a position set without drawing shows at the next draw.
@@ -138,6 +143,8 @@ private:
     void endProgram(int code);
     void openBankLink();
     void keyReleased(int vk);
+    void closePanel();  // Esc
+    void showKeyList(); // F1
     void hideAllPanels();
     static void hideEach(std::initializer_list<QWidget *> widgets); // each of these that has been made
     void showModeBackground(int mode);
@@ -148,7 +155,7 @@ private:
     // A learning panel (topic practice, statistics), made when first shown: in the pages' place,
     // and a list it asks for starts as topic practice.
     template<typename Panel>
-    Panel *ensureLearningPanel(Panel *&panel, const char *name);
+    Panel *ensureLearningPanel(Panel *&panel, const char *name, const QString &caption);
     TopicPracticePanel *ensureTopicPanel();
     StatsPanel *ensureStatsPanel();
 
@@ -192,6 +199,9 @@ private:
     QuestionBank bank_;
     std::unique_ptr<TrainerSettings> settings_;
     std::unique_ptr<ProgressStore> progress_;
+    std::unique_ptr<Backups::HeldDaily> heldDaily_; // today's copy, until it is made
+    std::future<Backups::Outcome> dailyCopy_;       // its worker (waited for before heldDaily_ goes)
+    std::unique_ptr<BankOverview> overview_; // what topic practice and the statistics show
     // The sessions of the practice page: answers are recorded through recorder_.
     std::unique_ptr<AnswerRecorder> recorder_;
     std::unique_ptr<PracticeSession> practice_;
@@ -201,6 +211,13 @@ private:
     int bankTotal_ = 0;
     Mode lastMode_ = Mode::None;
     ListShape startedShape_; // of the list in use, when it started
+    // The list on the page as it last showed: its mode, window title and background.
+    struct PageLook
+    {
+        Mode mode = Mode::None;
+        QString title;
+        int background = 0;
+    } pageLook_;
     const ExamSnapshot *resuming_ = nullptr;
     std::vector<int> learningIds_; // the list of topic practice or review, for 重新出题
     QString learningTitle_;

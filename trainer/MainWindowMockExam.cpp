@@ -2,6 +2,7 @@
 // 官方考试规则, early fail, time, the saved state a crash leaves), its hand-in and its score.
 #include "trainer/MainWindow.h"
 
+#include "core/BankOverview.h"
 #include "gui/MessageBox.h"
 #include "platform/LearnerOptions.h"
 #include "trainer/BankBrowserPanel.h"
@@ -14,6 +15,7 @@
 #include "trainer/ResultsPanel.h"
 
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,7 +30,10 @@ void MainWindow::drawMockPaper()
     } else {
         mock_->setAutoNext(page_->autoNext());
         const bool official = LearnerOptions::officialRules();
-        mock_->start(official ? Paper::official(bank_, settings_->record().paperSize())
+        // The official mix is drawn from the kept summary: no read of the whole bank at each start.
+        mock_->start(official ? Paper::ofIds(bank_, OfficialPaper::draw(overview_->candidates(),
+                                                                        settings_->record().paperSize(),
+                                                                        *QRandomGenerator::global()))
                               : Paper::build(bank_, QuestionBank::RandomPaper, settings_->record().paperSize()),
                      official, settings_->record().examSeconds());
     }
@@ -37,7 +42,8 @@ void MainWindow::drawMockPaper()
                        + titleLabel_->text());
     page_->showExamProgress(mock_->official());
     answers_->showExamProgress();
-    mock_->save();
+    if (resuming_)
+        mock_->save(); // a new paper was saved as it started
 }
 
 void MainWindow::offerResume()

@@ -144,11 +144,13 @@ void MainWindow::startMockExam()
     showQuestion(0);
     lastMode_ = Mode::MockExam;
     noteListShape();
-    // For a moment the grid shows where in the bank the paper's questions come from.
+    // For a moment the grid shows where in the bank the paper's questions come from: the cells
+    // are drawn first and shown together.
     for (int n = 1; n <= bankTotal_; ++n)
-        answers_->drawGrid(n, GridPainter::BankCell);
+        page_->grid()->drawUnshown(n, GridPainter::BankCell);
     for (int i = 1; i <= paper().count(); ++i)
-        answers_->drawGrid(paper().item(i).id, GridPainter::BankDrawn);
+        page_->grid()->drawUnshown(paper().item(i).id, GridPainter::BankDrawn);
+    page_->grid()->showDrawn();
     showModeBackground(4);
     commandLineExamTimer_->start();
 }
@@ -242,7 +244,7 @@ void MainWindow::showTopicPractice()
     lastMode_ = Mode::Panel; // a panel, not a list: 重新出题 and the settings leave it as it is
     setModeTitle(QStringLiteral("专项练习    "));
     leaveExam();
-    ensureTopicPanel()->refresh(bank_, progress_.get());
+    ensureTopicPanel()->refresh(*overview_);
     hideAllPanels();
     topicPanel_->show();
     showModeBackground(0);
@@ -256,7 +258,7 @@ void MainWindow::showStats()
     setModeTitle(QStringLiteral("学习统计    "));
     leaveExam();
     ensureStatsPanel()->setSkin(&skin_->table());
-    statsPanel_->refresh(bank_, progress_.get(), settings_->record().paperSize(), LearnerOptions::officialRules());
+    statsPanel_->refresh(*overview_, settings_->record().paperSize(), LearnerOptions::officialRules());
     hideAllPanels();
     statsPanel_->show();
     showModeBackground(0);

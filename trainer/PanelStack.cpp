@@ -8,14 +8,17 @@ PanelStack::PanelStack(QWidget *window)
 {
     setObjectName(QStringLiteral("panels"));
     setGeometry(DesignOrigin.x(), DesignOrigin.y(), 960, 513);
+    setAccessibleName(QStringLiteral("主区"));
 }
 
-void PanelStack::addPanel(QWidget *panel)
+void PanelStack::addPanel(QWidget *panel, const QString &name)
 {
+    panel->setAccessibleName(name);
     const QRect inWindow = panel->geometry();
     const bool shown = !panel->isHidden();
     auto *page = new QWidget(this);
     page->setObjectName(panel->objectName() + QStringLiteral("Page"));
+    page->setAccessibleName(name);
     panel->setParent(page);
     // A panel is placed in the window's design; the stack may sit elsewhere in a larger window.
     panel->setGeometry(inWindow.translated(-DesignOrigin));

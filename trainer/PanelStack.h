@@ -14,8 +14,8 @@ public:
     static constexpr QPoint DesignOrigin{0, 82};
 
     // Puts panel on a page of its own. It keeps its place in the window (its geometry is the
-    // window's) and its own shown or hidden state.
-    void addPanel(QWidget *panel);
+    // window's) and its own shown or hidden state; a screen reader names panel and page name.
+    void addPanel(QWidget *panel, const QString &name);
     // Hides every panel; the one shown next comes to the front.
     void hidePanels();
 

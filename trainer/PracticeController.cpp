@@ -40,7 +40,7 @@ PracticeController::PracticeController(PracticePage *page, QuestionBank &bank, P
     });
     page->grid()->setList([this] { return paper().count(); },
                           [this](int n) {
-                              const ListEntry &e = paper().item(n);
+                              const ListEntry &e = paper().peek(n); // an answered entry has been read
                               if (e.given == 0)
                                   return GridPainter::Mark::None;
                               if (answerMode_ == AnswerMode::MockExam)
@@ -109,6 +109,17 @@ void PracticeController::answer(int value)
         examAnswer(value);
         show(0);
         return;
+    }
+    // The page's change goes first: its process lays it out while the answer is written here
+    // (the store's commit waits for the disk), and show() below sends it nothing new.
+    if (const ListEntry *e = entry(current_); e && e->given == 0) {
+        ListEntry answered = *e;
+        answered.given = value;
+        try {
+            page_->showOnPage(answered, true);
+        } catch (const BankError &) {
+            // The bank changed under the window: the answer below finds it as before and says so.
+        }
     }
     const PracticeSession::Answered a = practice_.answer(current_, value, page_->autoNext());
     if (a.first) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 namespace {
@@ -45,11 +46,16 @@ void PracticePage::showEntry(const ListEntry &e, int index, int count, bool prac
     showVerdict(e, practice);
     positionLabel_->setText(QStringLiteral("%1/%2").arg(index).arg(count));
     questionIdLabel_->setText(QStringLiteral("本题ID：%1").arg(e.id));
+    showOnPage(e, practice);
+    showAnswerPanel(e);
+}
+
+void PracticePage::showOnPage(const ListEntry &e, bool practice)
+{
     renderQuestion(e.text, e.picture);
     // The whole explanation where there is room for it, beside the small answer memo.
     const Verdict::PageExplanation x = Verdict::pageExplanation(e, practice, showAnswerBox_->isChecked());
     questionView_->showExplanation(x.shown ? QStringList{x.answer, x.text} : QStringList());
-    showAnswerPanel(e);
 }
 
 void PracticePage::setBoxes(const ListEntry &e)
@@ -106,6 +112,9 @@ void PracticePage::showVerdict(const ListEntry &e, bool practice)
     if (v.picture != Verdict::Picture::Keep) {
         verdictImage_->show();
         skin_->loadPicture(verdictImage_, Verdict::pictureFile(v.picture));
+        verdictImage_->setAccessibleName(v.picture == Verdict::Picture::Right   ? QStringLiteral("回答正确")
+                                         : v.picture == Verdict::Picture::Wrong ? QStringLiteral("回答错误")
+                                                                                : QStringLiteral("判定"));
     }
     if (!v.warning.isEmpty())
         MessageBox::information(v.warning);
@@ -141,6 +150,9 @@ void PracticePage::renderQuestion(const QString &text, const QString &picture)
     // Besides its own files, the page reads the bank's picture folder and nothing else.
     questionView_->setPictureFolder(bank_->getKey(QStringLiteral("mulu")));
     questionView_->render(html, BankFolder::pageAddress(QStringLiteral("../") + file));
+    // A screen reader gets the question from the view itself, whatever the web engine shows it.
+    if (!html.isEmpty())
+        questionView_->setAccessibleDescription(QTextDocumentFragment::fromHtml(html).toPlainText());
 }
 
 bool PracticePage::trueFalseShown() const
@@ -250,6 +262,8 @@ void PracticePage::showLearning(bool starred, bool canStar, bool removable, cons
 {
     favouriteButton_->setText(starred ? QStringLiteral("★ 已收藏 S") : QStringLiteral("☆ 收藏 S"));
     favouriteButton_->setEnabled(canStar);
+    // Without the star and the key letter, which a screen reader would read out as signs.
+    favouriteButton_->setAccessibleName(starred ? QStringLiteral("已收藏") : QStringLiteral("收藏"));
     favouriteButton_->resize(starred ? 80 : 66, favouriteButton_->height());
     favouriteButton_->move(956 - favouriteButton_->width(), favouriteButton_->y());
     removeReviewButton_->setVisible(removable);

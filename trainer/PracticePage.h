@@ -3,6 +3,7 @@
 // window draws the entry on show into it; it tells the learner's actions by signals.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -35,6 +36,8 @@ public:
     // The skin's colours and text size on the question page, again after the skin changed.
     void showSkin();
     QuestionGrid *grid() const { return grid_; }
+    // The controls Tab visits, in its order: along the page as it shows.
+    QList<QWidget *> focusOrder() const;
     // A, B, C, D, × and √: the images of answers 1 … 6.
     std::array<ImageControl *, 6> answerImages() const;
 
@@ -43,6 +46,9 @@ public:
     // Entry e, the index-th of count: its boxes, verdict, position, question, explanation and
     // answer buttons. practice: answers are judged at once (no mock exam).
     void showEntry(const ListEntry &e, int index, int count, bool practice);
+    // Only what the question page shows of e: its question and explanation (the page draws in its
+    // own process; showing e again sends nothing new).
+    void showOnPage(const ListEntry &e, bool practice);
     bool trueFalseShown() const; // the keys then mean √ and ×
     bool multipleShown() const;  // the keys then tick the boxes
     int tickedOptions() const;   // the ticked boxes as an answer's option bits
@@ -97,6 +103,7 @@ private:
     void buildQuestionArea();
     void buildAnswerControls();
     void buildSideControls();
+    void setFocusOrder();
     void showVerdict(const ListEntry &e, bool practice);
     void showAnswerPanel(const ListEntry &e);
     void renderQuestion(const QString &text, const QString &picture);

@@ -31,6 +31,7 @@ PracticePage::PracticePage(QuestionBank *bank, WindowSkin *skin, QWidget *parent
     buildAnswerControls();
     buildSideControls();
     showSkinColours();
+    setFocusOrder();
     boxesReady_ = true;
 }
 
@@ -40,8 +41,11 @@ void PracticePage::buildQuestionArea()
 {
     questionScroll_ = named(new QScrollArea(this), "questionScroll", QRect(-1, 3, 760, 265));
     questionScroll_->setFrameShape(QFrame::NoFrame);
+    questionScroll_->setAccessibleName(QStringLiteral("题目"));
+    questionScroll_->setFocusPolicy(Qt::NoFocus); // its arrows are the list's
     questionView_ = new QuestionView;
     questionView_->setObjectName(QStringLiteral("questionView"));
+    questionView_->setAccessibleName(QStringLiteral("题目"));
     questionView_->setFixedSize(759, 260);
     questionScroll_->setWidget(questionView_);
     // The page loads in the web engine's own process while the rest of the window is built.
@@ -65,8 +69,12 @@ void PracticePage::buildAnswerControls()
     trueFalsePanel_ = panel(this, "trueFalsePanel", QRect(79, 270, 177, 44));
     answerTrue_ = image(trueFalsePanel_, "answerTrue", QRect(10, 0, 59, 45), QStringLiteral("√"));
     answerFalse_ = image(trueFalsePanel_, "answerFalse", QRect(104, 0, 59, 45), QStringLiteral("×"));
+    choicePanel_->setAccessibleName(QStringLiteral("选择题答案"));
+    trueFalsePanel_->setAccessibleName(QStringLiteral("判断题答案"));
     const std::array<ImageControl *, 6> answers = answerImages();
+    static const char *const answerNames[6] = {"选项A", "选项B", "选项C", "选项D", "错误", "正确"};
     for (int i = 0; i < 6; ++i) {
+        answers[i]->makeButton(QString::fromUtf8(answerNames[i]));
         answers[i]->setCursor(Qt::PointingHandCursor);
         connect(answers[i], &ImageControl::clicked, this, [this, i] { emit answerChosen(i + 1); });
     }
@@ -75,10 +83,12 @@ void PracticePage::buildAnswerControls()
     trueFalsePanel_->hide();
 
     multiChoicePanel_ = panel(this, "multiChoicePanel", QRect(3, 271, 462, 42));
+    multiChoicePanel_->setAccessibleName(QStringLiteral("多选题答案"));
     static const char *const boxNames[8] = {"chkA", "chkB", "chkC", "chkD", "chkE", "chkF", "chkG", "chkH"};
     for (int i = 0; i < 8; ++i) {
         optionBoxes_[i] = check(multiChoicePanel_, boxNames[i], QPoint(8 + 44 * i, 11),
                                 QString(QLatin1Char(char('A' + i))), false);
+        optionBoxes_[i]->setAccessibleName(QStringLiteral("选项") + QLatin1Char(char('A' + i)));
         connect(optionBoxes_[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
             if (ticked && boxesReady_)
                 emit optionTicked(i);
@@ -110,6 +120,7 @@ void PracticePage::buildSideControls()
     answerMemo_ = named(new QPlainTextEdit(this), "answerMemo", QRect(475, 274, 208, 43));
     answerMemo_->setReadOnly(true);
     answerMemo_->setFocusPolicy(Qt::NoFocus);
+    answerMemo_->setAccessibleName(QStringLiteral("答案"));
     remarkLabel_ = label(this, "remarkLabel", QPoint(689, 273), 260, red);
     accuracyLabel_ = label(this, "accuracyLabel", QPoint(493, 323), 210, blue);
     accuracyLabel_->hide();
@@ -118,6 +129,7 @@ void PracticePage::buildSideControls()
     scoreLabel_->hide();
     questionIdLabel_ = label(this, "questionIdLabel", QPoint(791, 216), 165, Qt::black, QStringLiteral("本题ID："));
     verdictImage_ = image(this, "verdictImage", QRect(791, 40, 137, 131), QString(), ImageControl::Fit);
+    verdictImage_->setAccessibleName(QStringLiteral("判定"));
     handInButton_ = button(this, "handInButton", QRect(805, 177, 81, 33), QStringLiteral("交卷"));
     handInButton_->hide();
     connect(handInButton_, &QPushButton::clicked, this, &PracticePage::handInClicked);
@@ -125,12 +137,14 @@ void PracticePage::buildSideControls()
 
     grid_ = new QuestionGrid(this);
     grid_->setGeometry(1, 358, 816, 132);
+    grid_->setAccessibleName(QStringLiteral("题号表"));
     // Wide enough for every column of the grid, the scroll bar beside it.
     grid_->resize(GridPainter::Width + 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width(),
                   grid_->height());
 
     bankLogo_ = image(this, "bankLogo", QRect(819, 358, 142, 132), QString(), ImageControl::Fit);
     bankLogo_->setCursor(Qt::PointingHandCursor);
+    bankLogo_->makeButton(QStringLiteral("题库主页"));
     connect(bankLogo_, &ImageControl::clicked, this, &PracticePage::bankLinkClicked);
     bankAuthorLabel_ = label(this, "bankAuthorLabel", QPoint(704, 333), 10, blue);
     bankAuthorLabel_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -139,14 +153,15 @@ void PracticePage::buildSideControls()
     banner_ = new WelcomeBanner(this);
     banner_->setObjectName(QStringLiteral("banner"));
     banner_->move(22, 488);
+    banner_->setAccessibleName(QStringLiteral("欢迎"));
 
     // Right of the question, under the verdict picture; the mock exam's 交卷 sits left of it.
-    favouriteButton_ = smallButton(this, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
+    favouriteButton_ = button(this, "favouriteButton", QRect(890, 178, 66, 30), QStringLiteral("☆ 收藏 S"));
     favouriteButton_->setToolTip(QStringLiteral("收藏这道题（S 键）"));
     connect(favouriteButton_, &QPushButton::clicked, this, &PracticePage::favouriteClicked);
     // In 交卷's place, which only the mock exam shows: 本题ID below stays clear.
-    removeReviewButton_ = smallButton(this, "removeReviewButton", QRect(790, 178, 82, 30),
-                                      QStringLiteral("移出错题复习"));
+    removeReviewButton_ = button(this, "removeReviewButton", QRect(790, 178, 82, 30),
+                                 QStringLiteral("移出错题复习"));
     removeReviewButton_->hide();
     connect(removeReviewButton_, &QPushButton::clicked, this, &PracticePage::removeFromReviewClicked);
     keyHintLabel_ = new QLabel(this);
@@ -157,8 +172,9 @@ void PracticePage::buildSideControls()
     keyHintLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Top left of the column right of the question, beside the position.
-    readAloudButton_ = smallButton(this, "readAloudButton", QRect(775, 6, 62, 26), QStringLiteral("朗读 R"));
+    readAloudButton_ = button(this, "readAloudButton", QRect(775, 6, 62, 26), QStringLiteral("朗读 R"));
     readAloudButton_->setToolTip(QStringLiteral("朗读这道题（R 键）"));
+    readAloudButton_->setAccessibleName(QStringLiteral("朗读"));
     connect(readAloudButton_, &QPushButton::clicked, this, &PracticePage::readAloudClicked);
     // A skin of large text (高对比度) enlarges the learner's own size.
     textZoom_ = new TextZoom(questionScroll_, [this](double factor) {
@@ -176,6 +192,25 @@ void PracticePage::buildSideControls()
 
     loadingTimer_ = timer(this, "loadingTimer", 1000, true);
     connect(loadingTimer_, &QTimer::timeout, this, &PracticePage::clearLoading);
+}
+
+void PracticePage::setFocusOrder()
+{
+    // Along the page as it reads: the answers, the boxes and buttons under them, the column
+    // right of the question top down, then the bank's logo. Hidden ones are passed over.
+    const QList<QWidget *> order = focusOrder();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget *> PracticePage::focusOrder() const
+{
+    QList<QWidget *> order{answerA_, answerB_, answerC_, answerD_, answerTrue_, answerFalse_};
+    for (QCheckBox *box : optionBoxes_)
+        order << box;
+    order << confirmMultiButton_ << autoNextBox_ << showAnswerBox_ << previousButton_ << nextButton_ << restartButton_
+          << readAloudButton_ << handInButton_ << favouriteButton_ << removeReviewButton_ << bankLogo_;
+    return order;
 }
 
 std::array<ImageControl *, 6> PracticePage::answerImages() const

@@ -16,6 +16,7 @@ QuestionGrid::QuestionGrid(QWidget *parent)
 {
     setObjectName(QStringLiteral("gridScroll"));
     view_->setObjectName(QStringLiteral("grid"));
+    view_->setAccessibleName(QStringLiteral("题号表"));
     setWidget(view_);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,6 +49,16 @@ void QuestionGrid::setPlainColours(const QColor &face, const QColor &ink)
 void QuestionGrid::draw(int n, GridPainter::How how)
 {
     view_->painter().draw(n, how, count_(), marks_);
+    view_->flush();
+}
+
+void QuestionGrid::drawUnshown(int n, GridPainter::How how)
+{
+    view_->painter().draw(n, how, count_(), marks_);
+}
+
+void QuestionGrid::showDrawn()
+{
     view_->flush();
 }
 

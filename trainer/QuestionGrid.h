@@ -21,6 +21,9 @@ public:
     void setList(std::function<int()> count, GridPainter::MarkOf marks);
     // Draws cell n (or the whole list, as how says).
     void draw(int n, GridPainter::How how);
+    // Many cells at once: drawn first, then shown in one repaint.
+    void drawUnshown(int n, GridPainter::How how);
+    void showDrawn();
     // A plain cell's face and ink, from the skin; the grid is drawn again whole.
     void setPlainColours(const QColor &face, const QColor &ink);
     // Scrolls so that cell n shows.

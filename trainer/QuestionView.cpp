@@ -1,6 +1,8 @@
 // The question page.
 #include "trainer/QuestionView.h"
 
+#include "gui/TabPassesOver.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -23,6 +25,7 @@ QuestionView::QuestionView(QWidget *parent)
     page_->setUrlRequestInterceptor(guard_);
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
+    new TabPassesOver(this);
     // Only loads of the template count: a refused navigation also starts and stops a load.
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (!page_->allows(info.url(), true))
@@ -30,6 +33,8 @@ QuestionView::QuestionView(QWidget *parent)
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             loading_ = true;
             untouched_ = false;
+            shownText_ = QString(); // the template's own text again
+            shownExplanation_.reset();
         } else {
             loading_ = false;
             untouched_ = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
@@ -159,7 +164,13 @@ void QuestionView::render(const QString &html, const QString &picture)
         return;
     // The values travel as JSON data, never as script text. A text far longer than any real
     // question (a few hundred characters) would lay out for minutes or show blank: it is named.
-    const QString text = html.size() > MaxTextLength ? TooLongText : shallow(html);
+    QString text = html.size() > MaxTextLength ? TooLongText : shallow(html);
+    // The text on the page already (an answer shows its explanation under the same question) is
+    // left as it stands: written again, the renderer lays it all out again before its frame.
+    if (!text.isNull() && text == shownText_)
+        text = QString();
+    else if (!text.isNull())
+        shownText_ = text;
     const QJsonArray args{picture, text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text)};
     const QString data = QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
     const QString script =
@@ -175,10 +186,12 @@ void QuestionView::render(const QString &html, const QString &picture)
     runIsolated(script, [this, alive = alive_](const QVariant &ok) {
         if (!*alive)
             return;
-        if (ok.toBool())
+        if (ok.toBool()) {
             emit rendered();
-        else
+        } else {
+            shownText_ = QString(); // nothing of it may be on the page
             emit renderFailed();
+        }
     });
 }
 
@@ -186,6 +199,11 @@ void QuestionView::showExplanation(const QStringList &answerAndText)
 {
     if (loading_)
         return;
+    // The same explanation again (the question shown again after its answer) costs a layout and a
+    // frame of the page for nothing.
+    if (shownExplanation_ && *shownExplanation_ == answerAndText)
+        return;
+    shownExplanation_ = answerAndText;
     const QString data = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(answerAndText)).toJson(QJsonDocument::Compact));
     // Plain text only: nothing of the bank's explanation is read as markup.
@@ -199,5 +217,8 @@ void QuestionView::showExplanation(const QStringList &answerAndText)
                                "  return true;"
                                "})(%1)")
                                .arg(data);
-    runIsolated(script, [](const QVariant &) {});
+    runIsolated(script, [this, alive = alive_](const QVariant &ok) {
+        if (*alive && !ok.toBool())
+            shownExplanation_.reset(); // not on the page
+    });
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QuestionView : public QWebEngineView
 {
@@ -62,6 +63,8 @@ private:
     QuestionPage *page_;
     PageRequestGuard *guard_;
     QString templateFolder_, pictureFolder_;
+    QString shownText_; // the text last written into the page
+    std::optional<QStringList> shownExplanation_; // and the explanation
     bool loading_ = false;
     bool untouched_ = false; // the template as loaded, nothing written into it yet
     // Shared with script callbacks, which the page may still deliver while the view dies.

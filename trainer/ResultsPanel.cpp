@@ -27,15 +27,13 @@ ResultsPanel::ResultsPanel(QWidget *parent)
     errorsRecordedLabel_->setObjectName(QStringLiteral("errorsRecordedLabel"));
     errorsRecordedLabel_->setGeometry(76, 34, 300, 28);
     errorsRecordedLabel_->setTextFormat(Qt::PlainText);
-    QPalette p = errorsRecordedLabel_->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    errorsRecordedLabel_->setPalette(p);
+    errorsRecordedLabel_->setForegroundRole(QPalette::Link); // the skin's blue
     errorsRecordedLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     errorsRecordedLabel_->setStyleSheet(QStringLiteral("font-size: 21px;"));
     scoreMessage_ = new QLabel(this);
     scoreMessage_->setObjectName(QStringLiteral("scoreMessage"));
     scoreMessage_->setGeometry(85, 110, 820, 300);
-    scoreMessage_->setStyleSheet(QStringLiteral("color: red; font-size: 27px;"));
+    scoreMessage_->setStyleSheet(QStringLiteral("color: palette(bright-text); font-size: 27px;"));
     scoreMessage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scoreMessage_->setTextFormat(Qt::PlainText);
     scoreMessage_->setWordWrap(true);

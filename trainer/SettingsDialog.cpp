@@ -258,8 +258,10 @@ void SettingsDialog::buildControls()
 
     extraBankCombo = new QComboBox(this);
     extraBankCombo->setObjectName(QStringLiteral("extraBankCombo"));
+    extraBankCombo->setAccessibleName(QStringLiteral("外加题库"));
     extraBankCombo->setEditable(true);
     extraBankCombo->setInsertPolicy(QComboBox::NoInsert);
+    extraBankCombo->lineEdit()->setAccessibleName(extraBankCombo->accessibleName());
     extraBankCombo->setGeometry(112, 114, 145, 21);
     // Only the learner's own changes choose the extra bank, not the filling of the box.
     connect(extraBankCombo, &QComboBox::activated, this, &SettingsDialog::extraBankChanged);
@@ -285,6 +287,7 @@ void SettingsDialog::buildControls()
         *n.box = edit(this, n.name, n.geometry);
         (*n.box)->setValidator(digits);
         (*n.box)->setProperty("boxName", QString::fromUtf8(n.boxName));
+        (*n.box)->setAccessibleName(QString::fromUtf8(n.boxName));
     }
     initialCountEdit->setText(QStringLiteral("10"));
     difficultCountEdit->setText(QStringLiteral("10"));
@@ -328,6 +331,7 @@ void SettingsDialog::buildControls()
         (*k.box)->setAcceptDrops(false);
         (*k.box)->installEventFilter(this);
         label(this, QString::fromUtf8(k.caption), k.captionAt.x(), k.captionAt.y());
+        (*k.box)->setAccessibleName(QString::fromUtf8(k.caption).chopped(1) + QStringLiteral("的按键"));
     }
     label(this, QStringLiteral("点一下方框，再按下想用的键。"), 370, 107, QStringLiteral("color: #666;"));
 
@@ -356,6 +360,7 @@ void SettingsDialog::buildControls()
     examDateBox->adjustSize();
     examDateEdit = new QDateEdit(this);
     examDateEdit->setObjectName(QStringLiteral("examDateEdit"));
+    examDateEdit->setAccessibleName(QStringLiteral("考试日期"));
     examDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     examDateEdit->setCalendarPopup(true);
     examDateEdit->setGeometry(440, 153, 100, 21);
@@ -363,6 +368,7 @@ void SettingsDialog::buildControls()
     label(this, QStringLiteral("目标记忆率："), 550, 157);
     targetRecallSpin = new QSpinBox(this);
     targetRecallSpin->setObjectName(QStringLiteral("targetRecallSpin"));
+    targetRecallSpin->setAccessibleName(QStringLiteral("目标记忆率"));
     targetRecallSpin->setRange(LearnerOptions::MinTargetRecall, LearnerOptions::MaxTargetRecall);
     targetRecallSpin->setSuffix(QStringLiteral("%"));
     targetRecallSpin->setToolTip(QStringLiteral("考试那天，每道题预计能答对的把握（85%~95%）"));

@@ -1,8 +1,8 @@
 // StatsPanel: the 学习统计 page; all figures come from core (TopicSummary, StudyRecord, Readiness).
 #include "trainer/StatsPanel.h"
 
+#include "core/BankOverview.h"
 #include "core/ProgressStore.h"
-#include "core/QuestionBank.h"
 #include "core/SkinTable.h"
 #include "core/StudyRecord.h"
 #include "exam/ExamSkin.h"
@@ -61,6 +61,7 @@ QChart *newChart(QChartView *view, const QString &title)
     auto *chart = new QChart;
     chart->setTitleFont(withChineseFace(chart->titleFont()));
     chart->setTitle(title);
+    view->setAccessibleName(title); // the chart's title is drawn, not a widget of its own
     chart->legend()->setFont(withChineseFace(chart->legend()->font())); // hidden, but laid out
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
@@ -158,6 +159,7 @@ StatsPanel::StatsPanel(QWidget *parent)
     connect(exportButton, &QPushButton::clicked, this, &StatsPanel::exportCsv);
 
     auto *side = new QWidget(this);
+    side->setAccessibleName(QStringLiteral("考试准备度"));
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     auto *readinessTitle = new QLabel(QStringLiteral("考试准备度"), side);
@@ -199,6 +201,7 @@ void StatsPanel::buildPlanControls(const QFont &bigFont)
     };
     planBox = new QWidget(this);
     planBox->setObjectName(QStringLiteral("planBox"));
+    planBox->setAccessibleName(QStringLiteral("学习计划"));
     auto *planLayout = new QGridLayout(planBox);
     planLayout->setContentsMargins(0, 4, 0, 4);
     planLayout->setVerticalSpacing(2);
@@ -223,6 +226,7 @@ void StatsPanel::buildPlanControls(const QFont &bigFont)
     todayCaption->setText(QStringLiteral("今天"));
     todayCaption->hide();
     examDayColumn = new QWidget(this);
+    examDayColumn->setAccessibleName(QStringLiteral("考试日"));
     auto *column = new QVBoxLayout(examDayColumn);
     column->setContentsMargins(0, 0, 0, 0);
     examDayCaption = plainLabel("examDayCaption");
@@ -268,14 +272,13 @@ void StatsPanel::applyColours(QChart *chart) const
     }
 }
 
-void StatsPanel::refresh(QuestionBank &bank, ProgressStore *store, int paperSize, bool officialRules)
+void StatsPanel::refresh(BankOverview &overview, int paperSize, bool officialRules)
 {
-    bank_ = &bank;
-    store_ = store;
-    const QString name = ProgressStore::bankName(bank.path());
-    const TopicSummary::Inputs in = TopicSummary::read(bank, store);
-    const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in.stats,
-                                                                             StudyRecord::fingerprints(in.outline));
+    overview_ = &overview;
+    ProgressStore *store = overview.store() && overview.store()->available() ? overview.store() : nullptr;
+    const QString name = overview.bankName();
+    const TopicSummary::Inputs &in = overview.inputs();
+    const QHash<int, std::vector<bool>> history = StudyRecord::answerHistory(in);
 
     const Totals totals = totalsOf(history);
     const int mastered = store ? store->masteredCount(name) : 0;
@@ -292,16 +295,16 @@ void StatsPanel::refresh(QuestionBank &bank, ProgressStore *store, int paperSize
 
     Readiness::Settings settings;
     settings.paperSize = paperSize > 0 ? paperSize : 100;
-    estimate_ = Readiness::estimate(StudyRecord::readinessInput(bank, in, history, officialRules), settings);
+    estimate_ = Readiness::estimate(StudyRecord::readinessInput(in, history, officialRules), settings);
     readinessLabel->setText(estimate_.enoughData ? QStringLiteral("%1 分").arg(int(std::lround(estimate_.mean)))
                                                  : QStringLiteral("—"));
     explanationLabel->setText(Readiness::explain(estimate_, settings));
-    const bool planned = store && fillPlan(bank, *store, in, history);
+    const bool planned = store && fillPlan(overview.bank(), *store, in, history);
     for (QWidget *w :
          std::initializer_list<QWidget *>{planBox, todayCaption, examDayColumn, passChanceLabel, distributionView})
         w->setVisible(planned);
 
-    fillAccuracy(TopicSummary::summarise(in, {}));
+    fillAccuracy(overview.groups());
     fillExams(store, name);
     fillDays(store, name);
 }
@@ -333,7 +336,7 @@ bool StatsPanel::fillPlan(QuestionBank &bank, ProgressStore &store, const TopicS
     fittedLabel->setVisible(memory.fitted);
 
     // The exam is an official paper whatever the mock exam's rules: its questions, first sight included.
-    const std::vector<Readiness::Question> official = StudyRecord::readinessInput(bank, in, history, true);
+    const std::vector<Readiness::Question> official = StudyRecord::readinessInput(in, history, true);
     const std::vector<double> firstSight = Readiness::firstSightChances(official);
     QHash<int, double> firstSightById;
     for (size_t i = 0; i < official.size(); ++i)
@@ -511,20 +514,19 @@ void StatsPanel::fillDays(ProgressStore *store, const QString &bankName)
 
 void StatsPanel::exportCsv()
 {
-    if (!bank_ || !store_)
+    if (!overview_ || !overview_->store())
         return;
     const QString path = FileDialog::getSaveFileName(
         this, QStringLiteral("导出作答记录"), QStringLiteral("作答记录.csv"), QStringLiteral("CSV 文件 (*.csv)"));
     if (path.isEmpty())
         return;
-    const QString name = ProgressStore::bankName(bank_->path());
-    const TopicSummary::Inputs in = TopicSummary::read(*bank_, store_);
+    const QString name = overview_->bankName();
+    const TopicSummary::Inputs &in = overview_->inputs();
     const QFileInfo info(path);
     const QString summaryPath = info.path() + QLatin1Char('/') + info.completeBaseName()
                                 + QStringLiteral("-每题汇总.csv");
-    const bool ok = StudyRecord::exportAnswerLog(*store_, in.outline, name, path)
-                    && StudyRecord::exportQuestionSummary(
-                        in, StudyRecord::answerHistory(in.stats, StudyRecord::fingerprints(in.outline)), summaryPath);
+    const bool ok = StudyRecord::exportAnswerLog(*overview_->store(), in.outline, name, path)
+                    && StudyRecord::exportQuestionSummary(in, StudyRecord::answerHistory(in), summaryPath);
     MessageBox::information(ok ? QStringLiteral("已导出：\n%1\n%2").arg(path, summaryPath)
                                : QStringLiteral("无法写入 %1").arg(path),
                             QString(), this);

@@ -13,8 +13,8 @@
 
 #include <optional>
 
+class BankOverview;
 class ProgressStore;
-class QuestionBank;
 class SkinTable;
 class QLabel;
 class QPushButton;
@@ -29,8 +29,9 @@ class StatsPanel : public QWidget
 public:
     explicit StatsPanel(QWidget *parent = nullptr);
 
-    // Reads the bank's record again; paperSize and officialRules are the mock exam's settings.
-    void refresh(QuestionBank &bank, ProgressStore *store, int paperSize, bool officialRules);
+    // Shows the bank's record as the summary has it now; paperSize and officialRules are the
+    // mock exam's settings.
+    void refresh(BankOverview &overview, int paperSize, bool officialRules);
     const Readiness::Estimate &estimate() const { return estimate_; }
     // With an exam date in force: the plan's figures as last shown (none without a date).
     const std::optional<LearnerPlan::Readiness> &examDayReadiness() const { return examDay_; }
@@ -82,8 +83,7 @@ private:
     QChartView *examView = nullptr;
     QChartView *dayView = nullptr;
 
-    QuestionBank *bank_ = nullptr;
-    ProgressStore *store_ = nullptr;
+    BankOverview *overview_ = nullptr;
     std::vector<TopicSummary::Group> shownGroups_;
     Readiness::Estimate estimate_;
     std::optional<LearnerPlan::Readiness> examDay_;

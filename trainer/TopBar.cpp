@@ -72,12 +72,14 @@ TopBar::TopBar(const SkinTable *skin, QWidget *parent)
     , skin_(skin)
 {
     setObjectName(QStringLiteral("topBar"));
+    setAccessibleName(QStringLiteral("功能栏"));
     for (int i = 0; i < SkinTileCount; ++i) {
         auto *tile = new ImageControl(this);
         tile->setObjectName(QLatin1String(Places[i].name));
         tile->setGeometry(Places[i].geometry);
         tile->setFallbackText(QString::fromUtf8(Places[i].caption));
         tile->setCursor(Qt::PointingHandCursor);
+        tile->makeButton(i == Close ? QStringLiteral("关闭") : QString::fromUtf8(Places[i].caption));
         tiles_[i] = tile;
     }
     void (TopBar::*const clicked[SkinTileCount])() = {&TopBar::sequentialClicked,      &TopBar::initialClicked,
@@ -109,6 +111,20 @@ TopBar::TopBar(const SkinTable *skin, QWidget *parent)
     connect(minimiseTile_, &ImageControl::mouseMoved, this, [this] { showMinimiseTile(true); });
     connect(minimiseTile_, &ImageControl::mouseLeft, this, [this] { showMinimiseTile(false); });
     connect(minimiseTile_, &ImageControl::clicked, this, &TopBar::minimiseClicked);
+    minimiseTile_->makeButton(QStringLiteral("最小化"));
+
+    // Tab goes along the bar as it looks: the mode tiles, the stacked learning tiles, then ×
+    // and the minimise tile under it.
+    const QList<QWidget *> order = focusOrder();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget *> TopBar::focusOrder() const
+{
+    QList<QWidget *> order(tiles_.begin(), tiles_.begin() + Close);
+    order << topicTile_ << reviewTile_ << statsTile_ << tiles_[Close] << minimiseTile_;
+    return order;
 }
 
 LearningTiles::Colours TopBar::drawnColours() const
@@ -150,6 +166,7 @@ ImageControl *TopBar::learningTile(const char *name, int row, const QString &cap
                       LearningTiles::Height);
     tile->setFallbackText(caption);
     tile->setCursor(Qt::PointingHandCursor);
+    tile->makeButton(caption);
     connect(tile, &ImageControl::mouseMoved, this, [this, tile] { showLearningTile(tile, 1); });
     connect(tile, &ImageControl::mouseLeft, this, [this, tile] { showLearningTile(tile, 0); });
     connect(tile, &ImageControl::mousePressed, this, [this, tile] { showLearningTile(tile, 2); });

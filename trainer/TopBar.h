@@ -4,6 +4,7 @@
 #include "core/LearnerPlan.h"
 #include "trainer/LearningTiles.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -34,6 +35,8 @@ public:
     explicit TopBar(const SkinTable *skin, QWidget *parent = nullptr);
 
     ImageControl *tile(Tile t) const { return tiles_[t]; }
+    // Every tile in the order Tab visits them, left to right as they show.
+    QList<QWidget *> focusOrder() const;
     // 错题复习's count of questions due today, on its badge and in its tooltip.
     void setReviewDue(const LearnerPlan::ReviewCount &count);
     // The learning and minimise tiles again, after the skin changed.

@@ -2,6 +2,7 @@
 #include "trainer/TopicPracticePanel.h"
 
 #include "core/Answer.h"
+#include "core/BankOverview.h"
 #include "core/Topics.h"
 #include "gui/MessageBox.h"
 
@@ -50,6 +51,7 @@ TopicPracticePanel::TopicPracticePanel(QWidget *parent)
 
     list = new QTreeWidget(this);
     list->setObjectName(QStringLiteral("topicList"));
+    list->setAccessibleName(QStringLiteral("章节和专题"));
     list->setGeometry(8, 36, 700, 390);
     list->setColumnCount(4);
     list->setHeaderLabels(
@@ -89,15 +91,15 @@ TopicSummary::Filter TopicPracticePanel::filter() const
     return f;
 }
 
-void TopicPracticePanel::refresh(QuestionBank &bank, ProgressStore *store)
+void TopicPracticePanel::refresh(BankOverview &overview)
 {
-    inputs_ = bank.connected ? TopicSummary::read(bank, store) : TopicSummary::Inputs{};
+    overview_ = &overview;
     redraw();
 }
 
 void TopicPracticePanel::redraw()
 {
-    groups_ = TopicSummary::summarise(inputs_, filter());
+    groups_ = overview_ ? overview_->groups(filter()) : TopicSummary::summarise({}, filter());
     const QString selected = list->currentItem() ? list->currentItem()->data(0, Qt::UserRole + 1).toString()
                                                  : QString();
     list->clear();

@@ -4,6 +4,8 @@
 
 #include "core/TopicSummary.h"
 
+class BankOverview;
+
 #include <QList>
 #include <QWidget>
 
@@ -19,8 +21,8 @@ class TopicPracticePanel : public QWidget
 public:
     explicit TopicPracticePanel(QWidget *parent = nullptr);
 
-    // Reads the bank's tags and the learner's totals again, then redraws the list.
-    void refresh(QuestionBank &bank, ProgressStore *store);
+    // Brings the summary up to date, then redraws the list; the filters redraw from it too.
+    void refresh(BankOverview &overview);
     TopicSummary::Filter filter() const;
     const std::vector<TopicSummary::Group> &groups() const { return groups_; }
     // Starts the group at index (of groups()); a group with no question says so instead.
@@ -39,6 +41,6 @@ private:
     void redraw();
     void startSelected();
 
-    TopicSummary::Inputs inputs_;
+    BankOverview *overview_ = nullptr;
     std::vector<TopicSummary::Group> groups_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/AppConfig.h"
 #include "gui/Desktop.h"
+#include "gui/TabPassesOver.h"
 #include "trainer/BannerArt.h"
 
 #include <QDir>
@@ -118,7 +119,7 @@ WelcomePanel::WelcomePanel(QWidget *parent, int loadAfterMs)
     QFont big = font(); // the application's, Chinese face first
     big.setPixelSize(21);
     welcomeLabel->setFont(big);
-    welcomeLabel->setStyleSheet(QStringLiteral("color: #0000ff;"));
+    welcomeLabel->setStyleSheet(QStringLiteral("color: palette(link);"));
     if (!upgradeNote().isEmpty()) {
         upgradeLabel = new QLabel(upgradeNote(), this);
         upgradeLabel->setObjectName(QStringLiteral("upgradeLabel"));
@@ -187,6 +188,8 @@ QWebEngineView *WelcomePanel::browser()
     if (!browser_) {
         browser_ = new QWebEngineView(this);
         browser_->setObjectName(QStringLiteral("browser"));
+        browser_->setAccessibleName(QStringLiteral("欢迎页"));
+        new TabPassesOver(browser_);
         browser_->setGeometry(10, 74, 953, 359);
         auto *page = new WelcomePage(browser_);
         // Our own friendly page replaces the browser's error page (see pageLoading).
@@ -214,6 +217,18 @@ void WelcomePanel::showEvent(QShowEvent *event)
         homeDue_ = false;
         showHome();
     }
+}
+
+void WelcomePanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Closing the panel gives back its web view and renderer (about 25 MB); the next show loads
+    // the welcome page again. A minimised window keeps them.
+    if (event->spontaneous() || !browser_)
+        return;
+    browser_->deleteLater();
+    browser_ = nullptr;
+    homeDue_ = !loadTimer->isActive();
 }
 
 void WelcomePanel::showHome()

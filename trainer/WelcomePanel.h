@@ -60,6 +60,7 @@ protected:
     // A press outside the controls drags the frameless main window.
     void mousePressEvent(class QMouseEvent *event) override;
     void showEvent(class QShowEvent *event) override;
+    void hideEvent(class QHideEvent *event) override;
 
 private:
     QWebEngineView *browser_ = nullptr;

@@ -21,14 +21,16 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <vector>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the embedded web views need it
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);    // the embedded web views need it
+    const std::vector<char *> originalArgv(argv, argv + argc + 1); // Qt takes its own options out
+    Application app(argc, argv);
     // The window's design is fixed; a scale it does not fit at (QT_SCALE_FACTOR=2 on 1920 x 1080)
     // would put its top bar off the screen.
-    ScreenFit::apply(argc, argv);
-    Application app(argc, argv);
+    ScreenFit::restartIfTooLarge(const_cast<char **>(originalArgv.data()));
     // The name captions message boxes. Not a display name: Qt would append that to every title.
     QCoreApplication::setApplicationName(QStringLiteral("明途学驾"));
     const QStringList arguments = QCoreApplication::arguments();
@@ -84,13 +86,15 @@ int main(int argc, char **argv)
         if (form.exitCode())
             return *form.exitCode(); // no bank could be opened
         form.show();
-        // The learner's store is read through once the first question is on the screen; then the memory
+        // The learner's store is read through once the first question is on the screen, the panels'
+        // summary read ahead and today's copy of the store made; then the memory
         // model takes what the log holds beyond it and is fitted to the day's answers, all off the
         // window's thread, and the 错题复习 count follows.
         if (auto *page = form.findChild<QuestionView *>(QStringLiteral("questionView"))) {
             QObject::connect(
                 page, &QuestionView::rendered, &form,
                 [&form] {
+                    form.firstQuestionShown();
                     form.progressStore()->checkInBackground([&form](bool damaged) {
                         if (damaged)
                             return;

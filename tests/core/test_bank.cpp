@@ -435,8 +435,8 @@ private slots:
     }
 
     // Words of three characters or more are found through the bank's word index (tiku_fts),
-    // which is made on first search and follows every change of tiku; the results are those
-    // of the scan.
+    // which the first search starts making on a worker (the texts are scanned meanwhile) and
+    // which follows every change of tiku; the results are those of the scan.
     void wordIndexFindsWhatTheScanFinds()
     {
         Fixture::ProgramFolder pf;
@@ -475,10 +475,12 @@ private slots:
             return true;
         };
         QVERIFY(allAgree());
+        QTRY_VERIFY(bank.wordIndexInStep());
         QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"),
                                  QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='tiku_fts'"))
                      .toInt(),
                  1);
+        QVERIFY(allAgree());
         QCOMPARE(bank.searchIds(QStringLiteral("高速公路")), (std::vector<int>{5}));
 
         // Edits, counters and deletions through the accessor.
@@ -497,13 +499,36 @@ private slots:
                       QStringLiteral("INSERT INTO tiku (ti_neirong) VALUES ('高速公路的匝道')"));
         QVERIFY(bank.open(QStringLiteral("b.stk")));
         QCOMPARE(bank.searchIds(QStringLiteral("高速公路")), (std::vector<int>{added, added + 1}));
+        QTRY_VERIFY(bank.wordIndexInStep());
         QVERIFY(allAgree());
         bank.close();
         Fixture::exec(QStringLiteral("b.stk"),
                       QStringLiteral("UPDATE tiku SET ti_neirong = '高速公路上的大雾' WHERE ID = 1"));
         QVERIFY(bank.open(QStringLiteral("b.stk")));
         QCOMPARE(bank.searchIds(QStringLiteral("高速公路")), (std::vector<int>{1, added, added + 1}));
+        QTRY_VERIFY(bank.wordIndexInStep());
         QVERIFY(allAgree());
+    }
+
+    // The index is made between events, never inside a batch the window holds open: the batch
+    // keeps its writes and the index is in step after it.
+    void wordIndexWaitsForAnOpenBatch()
+    {
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(QStringLiteral("b.stk"), numbered(1200));
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        bank.prepareWordIndex();
+        {
+            QuestionBank::Batch batch(bank);
+            bank.countAnswer(7, QuestionBank::Counter::Wrong);
+            QTest::qWait(50);
+            QVERIFY(!bank.wordIndexInStep());
+            batch.commit();
+        }
+        QTRY_VERIFY(bank.wordIndexInStep());
+        QCOMPARE(Fixture::scalar(QStringLiteral("b.stk"), QStringLiteral("SELECT cuo FROM tiku WHERE ID = 7")).toInt(), 1);
+        QCOMPARE(bank.searchIds(QStringLiteral("第1199题")), std::vector<int>{1199});
     }
 
     void batchKeepsItsWritesOnlyWhenCommitted()

@@ -90,7 +90,7 @@ private slots:
         store.recordAnswer(bankFile, 1, fps.value(1), 2, false, ProgressStore::Mode::Mock);
 
         const QString log = pf.file(QStringLiteral("log.csv"));
-        QVERIFY(StudyRecord::exportAnswerLog(store, bank.outline(), bankFile, log));
+        QVERIFY(StudyRecord::exportAnswerLog(store, TopicSummary::readOutline(bankFile), bankFile, log));
         const QByteArray logBytes = readAll(log);
         QVERIFY(logBytes.startsWith("\xEF\xBB\xBF"));
         const QStringList logLines =
@@ -145,7 +145,7 @@ private slots:
         store.recordAnswer(name, 1, StudyRecord::fingerprints(bank.outline()).value(1), given, given == rightAnswer,
                            ProgressStore::Mode(mode));
         const QString log = pf.file(QStringLiteral("log.csv"));
-        QVERIFY(StudyRecord::exportAnswerLog(store, bank.outline(), name, log));
+        QVERIFY(StudyRecord::exportAnswerLog(store, TopicSummary::readOutline(name), name, log));
         const QStringList lines = QString::fromUtf8(readAll(log).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1].section(QLatin1Char(','), 1), QLatin1Char('\'') + cells);

@@ -18,6 +18,7 @@
 #include "core/QuestionBank.h"
 #include "tests/support/Fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -224,7 +226,9 @@ private slots:
     void timeRunsOutOnce();
     void retakeDrawsNewExam();
     void sitWholeExamRecordsNothing();
+    void controlMenu_data();
     void controlMenu();
+    void f1ListsTheKeys();
     void switchAndExitEndExec_data();
     void switchAndExitEndExec();
     void settingsDropsStayOnTop();
@@ -244,6 +248,9 @@ private slots:
     void keysPressTheAnswerButtons();
     void letterButtonsForEveryOption_data();
     void letterButtonsForEveryOption();
+    void answerButtonsNamedForAScreenReader_data();
+    void answerButtonsNamedForAScreenReader();
+    void buttonsTakeTabButOnlySpacePresses();
     void answerControlsInsideTheAnswerBox();
     void autoNextBoxShowsItsFrameUnticked();
     void candidateClassOfTheBankInUse_data();
@@ -651,8 +658,18 @@ void TestExamTerminal::sitWholeExamRecordsNothing()
     QVERIFY(!QFile::exists(exam.folder.file(QString::fromLatin1(SysFilePath))));
 }
 
+void TestExamTerminal::controlMenu_data()
+{
+    QTest::addColumn<int>("key"); // 0: a click on the menu tile
+    QTest::newRow("click") << 0;
+    QTest::newRow("F10") << int(Qt::Key_F10);
+    QTest::newRow("menu key") << int(Qt::Key_Menu);
+}
+
+// The menu opens from its drawn tile or, without a mouse, by F10 or the menu key.
 void TestExamTerminal::controlMenu()
 {
+    QFETCH(int, key);
     Exam exam;
     ExamTerminal &w = exam.open();
     QStringList items;
@@ -660,9 +677,25 @@ void TestExamTerminal::controlMenu()
         items << a->text();
     QCOMPARE(items, (QStringList{QStringLiteral("设置……(&C)"), QStringLiteral("切换完整版……(&Q)"),
                                  QStringLiteral("关机(&S)"), QStringLiteral("退出(&E)")}));
-    QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
+    if (key)
+        QTest::keyClick(&w, Qt::Key(key));
+    else
+        QTest::mouseClick(label(w, "menuButton"), Qt::LeftButton);
     QTRY_VERIFY(control<QMenu>(w, "controlMenu")->isVisible());
     control<QMenu>(w, "controlMenu")->close();
+}
+
+// F1 lists the terminal's keys, the menu's among them.
+void TestExamTerminal::f1ListsTheKeys()
+{
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    MessageBox::takeCaptured();
+    QTest::keyClick(&w, Qt::Key_F1);
+    const QStringList boxes = MessageBox::takeCaptured();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes[0].contains(QStringLiteral("F10\t打开菜单")));
+    QVERIFY(boxes[0].contains(QStringLiteral("空格\t按下有焦点的按钮")));
 }
 
 void TestExamTerminal::switchAndExitEndExec_data()
@@ -947,6 +980,53 @@ void TestExamTerminal::multipleChoiceMovesOnOnlyWhenConfirmed()
     QVERIFY(!button(w, "confirmButton")->isVisible()); // single choice moves on by itself
     QTest::mouseClick(button(w, "btnB"), Qt::LeftButton);
     QVERIFY(timer(w, "autoNextTimer")->isActive());
+}
+
+void TestExamTerminal::answerButtonsNamedForAScreenReader_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    // clang-format off
+    QTest::newRow("A") << "btnA" << "选项A";
+    QTest::newRow("H") << "btnH" << "选项H";
+    QTest::newRow("√") << "trueButton" << "正确";
+    QTest::newRow("X") << "falseButton" << "错误";
+    QTest::newRow("hand-in") << "handInButton" << "交卷";
+    // clang-format on
+}
+
+// A screen reader is told each answer button by the option it gives, not by its sign.
+void TestExamTerminal::answerButtonsNamedForAScreenReader()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    auto *b = w.findChild<QPushButton *>(button);
+    QVERIFY(b);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QCOMPARE(a->text(QAccessible::Name), name);
+}
+
+// Tab reaches the buttons; Space presses the focused one, Enter never (hand-in above all).
+void TestExamTerminal::buttonsTakeTabButOnlySpacePresses()
+{
+    Exam exam;
+    ExamTerminal &w = exam.open();
+    auto *handIn = w.findChild<QPushButton *>(QStringLiteral("handInButton"));
+    QVERIFY(handIn);
+    QVERIFY(handIn->focusPolicy() & Qt::TabFocus);
+    QSignalSpy presses(handIn, &QPushButton::clicked);
+    handIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(handIn, Qt::Key_Return);
+    QTest::keyClick(handIn, Qt::Key_Enter);
+    QCOMPARE(presses.count(), 0);
+    // Pressed, the hand-in asks first: the captured question is answered No.
+    MessageBox::setNextAnswer(MessageBox::No);
+    QTest::keyClick(handIn, Qt::Key_Space);
+    QCOMPARE(presses.count(), 1);
 }
 
 void TestExamTerminal::letterButtonsForEveryOption_data()

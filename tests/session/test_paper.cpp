@@ -121,6 +121,35 @@ private slots:
         QVERIFY(!list.item(2).recorded);
     }
 
+    // A long list reads its rows as its entries are asked for: answers stay with their entries,
+    // another round keeps the entries never read (never answered), and a question deleted from the
+    // bank before its entry was read leaves that entry empty.
+    void longListReadsItsRowsAsAsked()
+    {
+        Fixture::ProgramFolder pf;
+        const QList<SampleQuestion> qs = numbered(200);
+        Fixture::makeBank(QStringLiteral("b.stk"), qs);
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("b.stk")));
+        Paper list = Paper::build(bank, QuestionBank::ById, 200);
+        list.item(1).given = list.item(1).rightAnswer;
+        list.item(130).given = list.item(130).rightAnswer ^ 2;
+        QCOMPARE(list.peek(131).id, 131);
+        QCOMPARE(list.peek(70).given, 0);
+        Fixture::exec(QStringLiteral("b.stk"), QStringLiteral("DELETE FROM tiku WHERE ID = 100"));
+
+        QVERIFY(list.keepWrong());
+        QCOMPARE(list.count(), 199);
+        QCOMPARE(list.item(1).id, 2);
+        QCOMPARE(list.item(1).text, qs[1].text);
+        QCOMPARE(list.item(98).id, 99);
+        QCOMPARE(list.item(99).id, 0); // ID 100 was gone when its entry was read
+        QCOMPARE(list.item(129).id, 130);
+        QCOMPARE(list.item(129).given, 0);
+        QCOMPARE(list.item(199).text, qs[199].text);
+        QCOMPARE(list.item(199).explanation, qs[199].jiexi);
+    }
+
     void paperTakesOneQuestionPerSlice()
     {
         Fixture::ProgramFolder pf;

@@ -55,6 +55,27 @@ private slots:
         QCOMPARE(TrainerFixture::child<QLabel>(*form, "questionIdLabel")->text(), QStringLiteral("本题ID：1"));
     }
 
+    // An answer leaves the question's text on the page as it stands (written again, the renderer
+    // lays it all out again before the explanation shows); another question writes its own.
+    void answerLeavesTheTextAsItStands()
+    {
+        Folder folder(padded({}), [](SysRecord &s) { s.setNextDelayMs(600000); });
+        auto form = openForm();
+        const QString kept = QStringLiteral("String(document.getElementById('text').firstChild.kept)");
+        pageValue(*form, QStringLiteral("document.getElementById('text').firstChild.kept = 1; true"));
+        form->answer(2); // wrong: the explanation shows under the question
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(pageValue(*form, kept).toString(), QStringLiteral("1"));
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("第1题"));
+        form->showQuestion(2);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("第2题"));
+        form->showQuestion(1);
+        QVERIFY(waitRendered(*form));
+        QCOMPARE(pageValue(*form, TextHtml).toString(), QStringLiteral("第1题"));
+        QCOMPARE(pageValue(*form, kept).toString(), QStringLiteral("undefined"));
+    }
+
     // A question too long for the page shows a line saying so, not a blank page; the next
     // question shows as ever.
     void hugeQuestionIsSaidSo()

@@ -90,7 +90,7 @@ const char *const SoundKey = "shengyintexiao";
 // The colours of every window and of the question page, and the text size (our own keys).
 const char *const LookKeys[] = {
     "pal_window",      "pal_text",      "pal_base",          "pal_alternate", "pal_button",  "pal_border",
-    "pal_disabled",    "pal_highlight", "pal_highlightText", "pal_link",      "pal_toolTip", "pal_toolTipText",
+    "pal_disabled",    "pal_highlight", "pal_highlightText", "pal_link",      "pal_brightText", "pal_toolTip", "pal_toolTipText",
     "page_background", "page_text",     "page_explain",      "text_scale",    "tile_face",   "tile_faceBottom",
     "tile_stroke",     "tile_caption",  "tile_captionHover", "close_ink"};
 
@@ -245,9 +245,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("largeText");
-        QTest::newRow("默认")     << QStringLiteral("皮肤.ini")          << false << false;
-        QTest::newRow("夜间")     << QStringLiteral("皮肤_夜间.ini")     << true  << false;
-        QTest::newRow("高对比度") << QStringLiteral("皮肤_高对比度.ini") << false << true;
+        QTest::addColumn<double>("accents"); // the least contrast of the warning red and the note blue
+        QTest::newRow("默认")     << QStringLiteral("皮肤.ini")          << false << false << 3.0; // pure red and blue on grey, as designed
+        QTest::newRow("夜间")     << QStringLiteral("皮肤_夜间.ini")     << true  << false << 7.0;
+        QTest::newRow("高对比度") << QStringLiteral("皮肤_高对比度.ini") << false << true  << 7.0;
         // clang-format on
     }
     void look()
@@ -255,6 +256,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, dark);
         QFETCH(bool, largeText);
+        QFETCH(double, accents);
         SkinTable skin;
         skin.load(skinPath(file));
         for (const char *key : LookKeys) {
@@ -265,6 +267,8 @@ private slots:
         QVERIFY(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7);
         QVERIFY(contrast(p.color(QPalette::Text), p.color(QPalette::Base)) >= 7);
         QVERIFY(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 3);
+        QVERIFY(contrast(p.color(QPalette::BrightText), p.color(QPalette::Window)) >= accents);
+        QVERIFY(contrast(p.color(QPalette::Link), p.color(QPalette::Window)) >= accents);
         QVERIFY(contrast(SkinLook::colour(skin, "page_text", {}), SkinLook::colour(skin, "page_background", {})) >= 7);
         QCOMPARE(p.color(QPalette::Window).lightness() < 80, dark);
         QCOMPARE(p.color(QPalette::Base).lightness() < 80, dark);

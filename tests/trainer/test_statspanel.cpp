@@ -1,4 +1,5 @@
 // Tests of the 学习统计 panel on an empty and a seeded progress store.
+#include "core/BankOverview.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
 #include "core/SkinTable.h"
@@ -88,6 +89,7 @@ struct TaggedBank
     Fixture::ProgramFolder pf;
     QuestionBank bank;
     ProgressStore store;
+    BankOverview overview{bank, &store};
 };
 } // namespace
 
@@ -107,7 +109,7 @@ private slots:
         ProgressStore &store = t.store;
         StatsPanel panel;
         panel.resize(950, 434);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("已做题目：0 / 120")));
         QVERIFY(labelText(panel, "explanationLabel").contains(QStringLiteral("数据还不够")));
         QVERIFY(!panel.estimate().enoughData);
@@ -144,7 +146,7 @@ private slots:
             t.store.recordAnswer(bankFile, id, fps.value(id), 1, id > 60, ProgressStore::Mode::Practice);
         StatsPanel panel;
         panel.resize(950, 434);
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         auto *categories = qobject_cast<QBarCategoryAxis *>(
@@ -186,7 +188,7 @@ private slots:
 
         StatsPanel panel;
         panel.resize(950, 434);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(panel.estimate().enoughData);
         QVERIFY(labelText(panel, "readinessLabel").endsWith(QStringLiteral("分")));
         QVERIFY(labelText(panel, "explanationLabel").contains(QStringLiteral("「记分」")));
@@ -241,7 +243,7 @@ private slots:
             auto *w = panel.findChild<QWidget *>(QString::fromLatin1(name));
             return w && w->isVisibleTo(&panel);
         };
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(!visible("planBox") && !visible("examDayLabel") && !visible("distributionView"));
         QVERIFY(!panel.examDayReadiness());
         QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("待复习：0")));
@@ -254,7 +256,7 @@ private slots:
                 t.store.recordAnswer(bankFile, id, fps.value(id), 1, id % 5 != 0, ProgressStore::Mode::Practice);
         };
         answerFirst(1, 40);
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(visible("planBox") && visible("examDayLabel") && visible("distributionView"));
         QVERIFY(!visible("fittedLabel"));
         const LearnerPlan::Task task = LearnerPlan::task(LearnerPlan::read(t.bank, t.store), LearnerPlan::savedGoal(),
@@ -280,7 +282,7 @@ private slots:
             .exec(QStringLiteral("UPDATE memory_learner SET fitted = 1, parameters = '%1'")
                       .arg(QStringLiteral("0.212 1.2931 2.3065 8.2956 6.4133 0.8334 3.0194 0.001 1.8722 0.1666 0.796 "
                                           "1.4835 0.0614 0.2629 1.6483 0.6014 1.8729 0.5425 0.0912 0.0658 0.1542")));
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(!panel.findChild<QPushButton *>(QStringLiteral("todayTaskButton"))->isEnabled()); // all done
         QVERIFY(visible("fittedLabel"));
         QCOMPARE(labelText(panel, "fittedLabel"), QStringLiteral("已根据你的作答习惯调整复习间隔"));
@@ -290,7 +292,7 @@ private slots:
         QVERIFY(panel.findChild<ScoreDistributionView *>()->examDay() == after.examDay.distribution);
 
         QVERIFY(LearnerOptions::setExamDate(QDate()));
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QVERIFY(!visible("planBox") && !visible("examDayLabel"));
         QVERIFY(labelText(panel, "overviewLabel").contains(QStringLiteral("待复习：")));
     }
@@ -303,7 +305,7 @@ private slots:
         QuestionBank &bank = t.bank;
         ProgressStore &store = t.store;
         StatsPanel panel;
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QChart *days = chartOf(panel, "dayChart");
         QCOMPARE(qobject_cast<QBarSeries *>(days->series().first())->barSets().first()->count(), 30);
         auto *axis = qobject_cast<QCategoryAxis *>(days->axes(Qt::Horizontal).first());
@@ -346,7 +348,7 @@ private slots:
         QFETCH(QString, text);
         TaggedBank t;
         StatsPanel panel;
-        panel.refresh(t.bank, &t.store, 100, false);
+        panel.refresh(t.overview, 100, false);
         QChart *c = chartOf(panel, chart.toLatin1().constData());
         QChart plain;
         QFont font, own;
@@ -399,10 +401,10 @@ private slots:
             skin.addLine(QByteArrayLiteral("moni_d3_pen=\"8421504\"")); // grey
         }
         StatsPanel plain;
-        plain.refresh(bank, &store, 100, false);
+        plain.refresh(t.overview, 100, false);
         StatsPanel panel;
         panel.setSkin(&skin);
-        panel.refresh(bank, &store, 100, false);
+        panel.refresh(t.overview, 100, false);
 
         const auto barColour = [](StatsPanel &p, const char *chart) {
             auto *bars = qobject_cast<QAbstractBarSeries *>(chartOf(p, chart)->series().first());

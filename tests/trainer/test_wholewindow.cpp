@@ -271,7 +271,7 @@ private slots:
     }
 
     // Each web view costs memory and start time: the window starts with the question's alone,
-    // and 关于 adds the welcome page's when it first shows.
+    // 关于 adds the welcome page's while it shows, and it goes when the panel closes.
     void webViewsMadeWhenShown()
     {
         Folder folder(Fixture::sampleQuestions(5));
@@ -281,6 +281,17 @@ private slots:
         QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "aboutTile"), Qt::LeftButton);
         QTRY_VERIFY(TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")->isVisible());
         QCOMPARE(form->findChildren<QWebEngineView *>().size(), 2);
+        form->startSequentialPractice();
+        QTRY_COMPARE(form->findChildren<QWebEngineView *>().size(), 1);
+        QTest::mouseClick(TrainerFixture::child<ImageControl>(*form, "aboutTile"), Qt::LeftButton);
+        const QList<QWebEngineView *> views = TrainerFixture::child<WelcomePanel>(*form, "welcomePanel")
+                                                  ->findChildren<QWebEngineView *>();
+        QCOMPARE(views.size(), 1);
+        // The home page again (our offline page where the network fails).
+        QWebEnginePage *page = views.first()->page();
+        QTRY_VERIFY_WITH_TIMEOUT(page->requestedUrl() == WelcomePanel::welcomeUrl()
+                                     || page->requestedUrl() == WelcomePanel::offlinePage(),
+                                 10000);
     }
 
     // The panels hidden at the start are made when first shown, once.
@@ -373,6 +384,12 @@ private slots:
         }));
         // Between two tiles of the top bar the night background shows.
         QVERIFY(form->grab().toImage().pixelColor(664, 40).lightness() < 80);
+        // The page's red and blue notes take the skin's lighter ones, readable on the dark.
+        for (const auto &[name, colour] : {std::pair{"remarkLabel", "#ff9a9a"}, std::pair{"positionLabel", "#ff9a9a"},
+                                           std::pair{"accuracyLabel", "#7fb2ff"}, std::pair{"bankAuthorLabel", "#7fb2ff"}}) {
+            auto *label = TrainerFixture::child<QLabel>(*form, name);
+            QCOMPARE(label->palette().color(label->foregroundRole()), QColor::fromString(QLatin1String(colour)));
+        }
         LearnerOptions::setSkin(QString());
         QApplication::setPalette(before);
     }
