@@ -312,7 +312,7 @@ void ExamTerminal::firstShow()
             else if (clockTimer_->isActive())
                 startExam(); // the exam being sat goes on, on the other bank
             else
-                loginAndStart(); // met between exams (重考): the card and the clock, as a retake has
+                loginAndStart(); // met at the hand-in or 重考: the card and the clock, as a retake has
         });
     });
     const QuestionBank::Opening opening = bank_.open(sys_ ? sys_->bankPath() : QString());

@@ -867,26 +867,34 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
 }
 
-// A bank cut short or replaced while the exam has it open is given up with one message when the
-// terminal next reads it, and a new exam starts on the program's own bank.
+// A bank rewritten while the exam has it open is given up with one message when the terminal
+// next reads it (a paper's later questions are read as they are reached), and an exam starts on
+// the program's own bank: at once while one is being sat, after the card when met at the hand-in.
 void TestExamTerminal::bankChangedUnderTheExamFallsBack_data()
 {
     // clang-format off
     QTest::addColumn<QString>("change");
-    QTest::newRow("half of another bank copied over it") << "copied over";
-    QTest::newRow("zeroed where it lies") << "zeroed";
+    QTest::addColumn<QString>("metAt"); // "question 65" (by 下一题) or "hand-in"
+    QTest::addColumn<int>("cards");     // login cards shown in all
+    QTest::newRow("copied over, met at question 65") << "copied over" << "question 65" << 1;
+    QTest::newRow("copied over, met at the hand-in") << "copied over" << "hand-in" << 2;
+    QTest::newRow("zeroed, met at the hand-in") << "zeroed" << "hand-in" << 2;
     // clang-format on
 }
 
 void TestExamTerminal::bankChangedUnderTheExamFallsBack()
 {
     QFETCH(QString, change);
+    QFETCH(QString, metAt);
+    QFETCH(int, cards);
     Exam exam;
     QList<Fixture::SampleQuestion> own = paperQuestions();
     for (Fixture::SampleQuestion &q : own)
         q.text.prepend(QStringLiteral("自带"));
     Fixture::makeBank(exam.folder.file(QuestionBank::FallbackBank), own);
-    ExamTerminal &w = exam.open();
+    CardConfirmer card;
+    ExamTerminal &w = exam.open(true);
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
     QCOMPARE(w.bank().path(), QStringLiteral("考试.stk"));
     answerRight(w);
     // The same file written again, as cp writes it: the exam's cached pages no longer match it.
@@ -903,24 +911,29 @@ void TestExamTerminal::bankChangedUnderTheExamFallsBack()
     QVERIFY(bankFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(bankFile.write(content), content.size());
     bankFile.close();
-    QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
-    MessageBox::takeCaptured(); // the score
-    // 重考 draws a new paper from the changed file; its failure, already being told, ends the
-    // click as the program's event handler ends it.
-    CardConfirmer card;
+    // The read that meets the change fails, already being told; the click ends there, as the
+    // program's event handler ends it.
+    bool met = false;
     try {
-        QTest::mouseClick(button(w, "retakeButton"), Qt::LeftButton);
+        if (metAt == QLatin1String("hand-in")) {
+            QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+        } else {
+            while (w.currentQuestion() < 64)
+                QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+            QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+        }
     } catch (const BankError &e) {
+        met = true;
         QVERIFY(e.alreadyTold());
     }
+    QVERIFY(met);
     QTRY_COMPARE(w.bank().path(), QuestionBank::FallbackBank);
-    QTRY_COMPARE(w.phase(), 1);
+    QTRY_COMPARE(card.texts.size(), cards);
     QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("题库“考试.stk”在使用中被改动、截断或替换，已停止使用。\n"
-                                           "已改用程序自带的题库。")});
+                                                                    "已改用程序自带的题库。")});
+    QCOMPARE(w.phase(), 1);
     QCOMPARE(label(w, "questionLabel")->text().left(6), QStringLiteral("自带第1题 "));
-    // The new exam is sat as a retake's is: after the card, with the clock running.
     QTRY_VERIFY(timer(w, "clockTimer")->isActive());
-    QCOMPARE(card.texts.size(), 1);
 }
 
 // The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
