@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -32,6 +33,29 @@ LearningController::LearningController(QuestionBank &bank, ProgressStore *store,
 {
     connect(page, &PracticePage::favouriteClicked, this, &LearningController::toggleFavourite);
     connect(page, &PracticePage::removeFromReviewClicked, this, &LearningController::removeShownFromReview);
+    planTimer_ = new QTimer(this);
+    planTimer_->setSingleShot(true);
+    planTimer_->setInterval(250);
+    connect(planTimer_, &QTimer::timeout, this, &LearningController::countPlanned);
+}
+
+void LearningController::countDue()
+{
+    if (!bank_.connected) {
+        planTimer_->stop();
+        bar_->setReviewDue({});
+    } else if (LearnerPlan::savedGoal().activeOn(ProgressStore::today())) {
+        planTimer_->start(); // again from now while the learner keeps moving
+    } else {
+        planTimer_->stop();
+        bar_->setReviewDue(LearnerPlan::reviewCount(bank_, *store_)); // the review book's count, kept by the store
+    }
+}
+
+void LearningController::countPlanned()
+{
+    if (store_ && bank_.connected)
+        bar_->setReviewDue(LearnerPlan::reviewCount(bank_, *store_));
 }
 
 void LearningController::attachBrowser(BankBrowserPanel *browser)
@@ -113,7 +137,7 @@ void LearningController::refresh()
         return;
     const bool open = bank_.connected;
     const QString name = bankName();
-    bar_->setReviewDue(open ? LearnerPlan::reviewCount(bank_, *store_) : LearnerPlan::ReviewCount{});
+    countDue();
 
     QString fingerprint;
     const int id = open ? shownQuestion(&fingerprint) : 0;

@@ -13,6 +13,7 @@ class BankBrowserPanel;
 class PracticePage;
 class ProgressStore;
 class QPushButton;
+class QTimer;
 class QuestionBank;
 class TopBar;
 
@@ -49,6 +50,10 @@ private:
     // The question on show: the practice list's current entry or the bank browser's selected
     // row; 0 when none, with its fingerprint.
     int shownQuestion(QString *fingerprint);
+    // The review tile's count. With an exam date it is the day's plan, which reads every question
+    // of the bank: made once the moves stop, not on the way to the next question's frame.
+    void countDue();
+    void countPlanned();
     QString bankName() const; // the bank's name in the store
 
     QuestionBank &bank_;
@@ -58,4 +63,5 @@ private:
     Window window_;
     BankBrowserPanel *browser_ = nullptr;
     QPushButton *browserFavouriteButton_ = nullptr;
+    QTimer *planTimer_ = nullptr;
 };

@@ -312,17 +312,17 @@ private slots:
         {
             // 20 unseen, 10 days to go and the last 3 for review only: 3 new questions a day.
             auto form = openForm();
-            QCOMPARE(tile(*form), QStringLiteral("3 今日任务：复习 0 题，新题 3 题"));
+            QTRY_COMPARE(tile(*form), QStringLiteral("3 今日任务：复习 0 题，新题 3 题"));
             form->startReview();
             QCOMPARE(form->mode(), MainWindow::Mode::Review);
             QCOMPARE(form->paper().count(), 3);
             answerByKey(*form, Qt::Key_B); // question 1 is A
-            QCOMPARE(tile(*form), QStringLiteral("2 今日任务：复习 0 题，新题 2 题"));
+            QTRY_COMPARE(tile(*form), QStringLiteral("2 今日任务：复习 0 题，新题 2 题"));
             for (Qt::Key right : {Qt::Key_B, Qt::Key_C}) { // questions 2 and 3
                 answerByKey(*form, Qt::Key_Down);
                 answerByKey(*form, right);
             }
-            QCOMPARE(tile(*form), QStringLiteral("0 今日任务：复习 0 题，新题 0 题"));
+            QTRY_COMPARE(tile(*form), QStringLiteral("0 今日任务：复习 0 题，新题 0 题"));
             form->startReview();
             QCOMPARE(MessageBox::takeCaptured().size(), 1); // today's task is done
         }
@@ -330,7 +330,7 @@ private slots:
         {
             auto form = openForm();
             // The wrong one is due; the two right ones come forward to even the days ahead.
-            QCOMPARE(tile(*form), QStringLiteral("6 今日任务：复习 3 题，新题 3 题"));
+            QTRY_COMPARE(tile(*form), QStringLiteral("6 今日任务：复习 3 题，新题 3 题"));
             form->startReview();
             QList<int> ids;
             for (int i = 1; i <= form->paper().count(); ++i)
@@ -339,7 +339,7 @@ private slots:
         }
         QVERIFY(LearnerOptions::setExamDate(QDate()));
         auto form = openForm();
-        QCOMPARE(tile(*form), QStringLiteral("1 错题复习：今天有 1 道题要复习"));
+        QTRY_COMPARE(tile(*form), QStringLiteral("1 错题复习：今天有 1 道题要复习"));
     }
 
     // On the stock 小车 bank, 交警手势 lists exactly the questions fenlei tags so.
