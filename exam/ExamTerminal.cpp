@@ -309,8 +309,10 @@ void ExamTerminal::firstShow()
             MessageBox::show(opening.failures, this);
             if (opening.gaveUp)
                 done(QDialog::Rejected);
+            else if (clockTimer_->isActive())
+                startExam(); // the exam being sat goes on, on the other bank
             else
-                startExam();
+                loginAndStart(); // met at the hand-in or 重考: the card and the clock, as a retake has
         });
     });
     const QuestionBank::Opening opening = bank_.open(sys_ ? sys_->bankPath() : QString());

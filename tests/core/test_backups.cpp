@@ -29,6 +29,8 @@ private slots:
     void restoreUnderAnOpenStore();
     void damagedStoreComesBackFromNewestGoodCopy_data();
     void damagedStoreComesBackFromNewestGoodCopy();
+    void wrongShapedStoreComesBackFromNewestGoodCopy_data();
+    void wrongShapedStoreComesBackFromNewestGoodCopy();
 
 private:
     std::unique_ptr<Fixture::ProgramFolder> pf_;
@@ -279,6 +281,52 @@ void TestBackups::damagedStoreComesBackFromNewestGoodCopy()
     } else {
         QVERIFY(boxes[0].endsWith(QStringLiteral("已新建一份空的学习记录。")));
         QCOMPARE(store.questionStats(QStringLiteral("小车.stk")).size(), 0);
+    }
+}
+
+// A store of the wrong shape gives way to the newest good copy as a damaged one does; a copy
+// of the same wrong shape is set aside in its turn and the learner starts an empty store.
+void TestBackups::wrongShapedStoreComesBackFromNewestGoodCopy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("copyToo"); // the copy was made of the changed store
+    // clang-format off
+    QTest::newRow("a view for review") << "DROP TABLE review; CREATE VIEW review AS SELECT 1 AS bank" << false;
+    QTest::newRow("a column missing") << "ALTER TABLE favourites DROP COLUMN time" << false;
+    QTest::newRow("the copy of the same shape") << "ALTER TABLE favourites DROP COLUMN time" << true;
+    // clang-format on
+}
+
+void TestBackups::wrongShapedStoreComesBackFromNewestGoodCopy()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, copyToo);
+    StoreClock::install();
+    const QString path = ProgressStore::defaultPath();
+    {
+        ProgressStore store;
+        QVERIFY(store.recordAnswer(QStringLiteral("小车.stk"), 7, QStringLiteral("f7"), 1, false,
+                                   ProgressStore::Mode::Practice));
+    }
+    if (!copyToo)
+        QVERIFY(Backups::daily(path).ok());
+    for (const QString &statement : change.split(QStringLiteral("; ")))
+        Fixture::exec(path, statement);
+    if (copyToo)
+        QVERIFY(Backups::daily(path).ok());
+    ProgressStore store;
+    QStringList boxes;
+    store.setFailureReporter([&boxes](const Failure &f) { boxes << f.message; });
+    QVERIFY(store.available());
+    QVERIFY2(!boxes.isEmpty() && boxes[0].contains(QStringLiteral("学习记录文件的格式不对")), qPrintable(boxes.join('|')));
+    if (copyToo) {
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes[1].endsWith(QStringLiteral("已新建一份空的学习记录。")));
+        QCOMPARE(store.questionStats(QStringLiteral("小车.stk")).size(), 0);
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].endsWith(QStringLiteral("已从2026-03-02 09:00的备份恢复学习记录。")), qPrintable(boxes[0]));
+        QCOMPARE(store.questionStats(QStringLiteral("小车.stk")).keys(), QList<int>{7});
     }
 }
 

@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(kinds, taken == QLatin1String("no") ? QStringList() : QStringList{taken});
     }
 
+    // The paper reads the bank on a connection of its own, bounded as the accessor's is: a bank
+    // whose tables became endless views after it was opened cannot freeze the draw. Without the
+    // chapters it draws from the questions alone; without the questions it draws nothing.
+    void hostileBankCannotFreezeTheDraw_data()
+    {
+        QTest::addColumn<QString>("endless"); // the table that becomes an endless view
+        QTest::addColumn<int>("candidates");
+        QTest::newRow("chapters") << "fenlei" << 2;
+        QTest::newRow("questions") << "tiku" << 0;
+    }
+    void hostileBankCannotFreezeTheDraw()
+    {
+        QFETCH(QString, endless);
+        QFETCH(int, candidates);
+        Fixture::ProgramFolder pf;
+        Fixture::makeBank(pf.file(QStringLiteral("t.stk")),
+                          {Fixture::question(Answer::TrueFalse, Answer::True, QStringLiteral("判断")),
+                           Fixture::question(Answer::SingleChoice, Answer::A, QStringLiteral("单选"))});
+        QuestionBank bank;
+        QVERIFY(bank.open(QStringLiteral("t.stk")));
+        Fixture::exec(QStringLiteral("t.stk"), QStringLiteral("DROP TABLE %1").arg(endless));
+        Fixture::exec(QStringLiteral("t.stk"),
+                      QStringLiteral("CREATE VIEW %1 AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                     "SELECT x AS ID, 0 AS daanleixing, 1 AS ti_daan, 0 AS zhangjie FROM c")
+                          .arg(endless));
+        QCOMPARE(int(OfficialPaper::candidates(bank).size()), candidates);
+    }
+
     // A bank where every second single choice has an answer past D: the paper takes its 60
     // single choice from the others only.
     void paperTakesNoSingleChoiceOutsideAToD()

@@ -292,6 +292,48 @@ private slots:
         }
     }
 
+    // After the first fill: an upgrade, or an ordinary start that puts back what the user
+    // lacks, writes nothing through a link out of the folder either, and names the link.
+    void linkOutIsNeverFollowedAfterTheFirstFill_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target"); // relative to the test's root
+        QTest::addColumn<bool>("upgrade");   // the installed data changed since the first fill
+        QTest::newRow("upgrade: a picture folder out") << "小车" << "outside" << true;
+        QTest::newRow("upgrade: a file nowhere") << "皮肤.ini" << "outside/none.ini" << true;
+        QTest::newRow("upgrade: the record nowhere") << "mingtudata/shipped.sha1" << "outside/none" << true;
+        QTest::newRow("ordinary start: a picture folder out") << "小车" << "outside" << false;
+        // clang-format on
+    }
+    void linkOutIsNeverFollowedAfterTheFirstFill()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(bool, upgrade);
+        write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");
+        Failure why;
+        QVERIFY(ProgramFolder::enter(installed_, &why));
+        const QString user = home_ + QStringLiteral("/明途学驾");
+        const QString outside = root_.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        const QString linkPath = user + QLatin1Char('/') + link;
+        QVERIFY(QFileInfo(linkPath).isDir() ? QDir(linkPath).removeRecursively() : QFile::remove(linkPath));
+        QVERIFY(QFile::link(root_.filePath(target), linkPath));
+        if (upgrade) {
+            write(installed_ + QStringLiteral("/皮肤.ini"), "skin v2");
+            write(installed_ + QStringLiteral("/小车/c.png"), "new picture");
+        }
+        const bool entered = ProgramFolder::enter(installed_, &why);
+        const QStringList written = QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QDir(outside).removeRecursively();
+        QCOMPARE(written, QStringList());
+        QVERIFY(!entered);
+        QCOMPARE(why.message, QStringLiteral("你的数据文件夹里的“%1”是指向文件夹以外的链接，程序不会往里写入。\n"
+                                             "请删除这个链接后再启动。")
+                                  .arg(linkPath));
+    }
+
     void folderThatCannotBeMadeIsReported()
     {
         write(installed_ + QLatin1Char('/') + QLatin1String(ProgramFolder::MarkerName), "");

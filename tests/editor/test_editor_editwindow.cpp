@@ -58,6 +58,8 @@ private slots:
     void lastTypeAndPositionRemembered();
     void clipboardBoxMirrored();
     void failedWriteIsReported();
+    void pictureThatCannotBeStoredIsNotSaved_data();
+    void pictureThatCannotBeStoredIsNotSaved();
     void insertPanelFollowsWindow();
     void reopensWhereClosed();
     void largePicture_data();
@@ -740,6 +742,54 @@ void TestEditWindow::failedWriteIsReported()
     QCOMPARE(MessageBox::takeCaptured().size(), 1);
     QVERIFY(w->isVisible());
     QVERIFY(cell(*form_, 0, QuestionListWindow::ColText).startsWith(QStringLiteral("第1题")));
+}
+
+// A dropped picture that cannot be written at 保存 is named, and the question is not saved
+// as if it had it: no new row, no changed row, the edits still the window's.
+void TestEditWindow::pictureThatCannotBeStoredIsNotSaved_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("obstacle"); // "folder": a file where the folder goes; "name": another picture
+    QTest::addColumn<QString>("message");  // how the one box begins
+    QTest::newRow("add: a file for the folder") << true << "folder" << QStringLiteral("没有保存：无法创建图片文件夹");
+    QTest::newRow("add: another picture by its name") << true << "name" << QStringLiteral("没有保存：图片文件夹里已有同名的另一张图片");
+    QTest::newRow("edit: a file for the folder") << false << "folder" << QStringLiteral("没有保存：无法创建图片文件夹");
+    // clang-format on
+}
+
+void TestEditWindow::pictureThatCannotBeStoredIsNotSaved()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, obstacle);
+    QFETCH(QString, message);
+    const QString before = column(QStringLiteral("img"), 1).toString();
+    QuestionEditor *w = adding ? add() : edit(0);
+    if (adding) {
+        w->typeCombo->setCurrentIndex(1);
+        w->typeChanged();
+        w->textEdit->setPlainText(QStringLiteral("看图"));
+    }
+    drop(w, {pictureFile(QStringLiteral("a.png"))});
+    QCOMPARE(MessageBox::takeCaptured(), QStringList());
+    const QString name = w->pictureEdit->text();
+    QVERIFY(!name.isEmpty());
+    QString blocker = QStringLiteral("pics/") + name;
+    if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QDir(QStringLiteral("pics")).removeRecursively());
+        blocker = QStringLiteral("pics");
+    }
+    Fixture::writeFile(blocker, "not this picture");
+
+    QTest::mouseClick(w->saveButton, Qt::LeftButton);
+    const QStringList boxes = MessageBox::takeCaptured();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith(message), qPrintable(boxes[0]));
+    QCOMPARE(rows(bank), 4);
+    QCOMPARE(column(QStringLiteral("img"), 1).toString(), before);
+    QCOMPARE(Fixture::readFile(blocker), QByteArray("not this picture"));
+    QVERIFY(w->hasUnsavedEdits());
+    QVERIFY(!w->savedLabel->isVisible());
 }
 
 void TestEditWindow::insertPanelFollowsWindow()

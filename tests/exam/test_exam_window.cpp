@@ -15,6 +15,7 @@
 #include "exam/ExamRules.h"
 #include "exam/ExamArt.h"
 #include "core/ExamSnapshot.h"
+#include "core/QuestionBank.h"
 #include "tests/support/Fixture.h"
 
 #include <QAccessible>
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -239,6 +241,8 @@ private slots:
     void logoOpensAddress();
     void escapeDoesNotClose();
     void missingPictureIsReported();
+    void bankChangedUnderTheExamFallsBack_data();
+    void bankChangedUnderTheExamFallsBack();
     void multipleChoiceMovesOnOnlyWhenConfirmed();
     void keysPressTheAnswerButtons_data();
     void keysPressTheAnswerButtons();
@@ -861,6 +865,75 @@ void TestExamTerminal::missingPictureIsReported()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().endsWith(QStringLiteral("pics/p1.png")));
     QCOMPARE(label(w, "questionLabel")->text().left(4), QStringLiteral("第1题 "));
+}
+
+// A bank rewritten while the exam has it open is given up with one message when the terminal
+// next reads it (a paper's later questions are read as they are reached), and an exam starts on
+// the program's own bank: at once while one is being sat, after the card when met at the hand-in.
+void TestExamTerminal::bankChangedUnderTheExamFallsBack_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("metAt"); // "question 65" (by 下一题) or "hand-in"
+    QTest::addColumn<int>("cards");     // login cards shown in all
+    QTest::newRow("copied over, met at question 65") << "copied over" << "question 65" << 1;
+    QTest::newRow("copied over, met at the hand-in") << "copied over" << "hand-in" << 2;
+    QTest::newRow("zeroed, met at the hand-in") << "zeroed" << "hand-in" << 2;
+    // clang-format on
+}
+
+void TestExamTerminal::bankChangedUnderTheExamFallsBack()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, metAt);
+    QFETCH(int, cards);
+    Exam exam;
+    QList<Fixture::SampleQuestion> own = paperQuestions();
+    for (Fixture::SampleQuestion &q : own)
+        q.text.prepend(QStringLiteral("自带"));
+    Fixture::makeBank(exam.folder.file(QuestionBank::FallbackBank), own);
+    CardConfirmer card;
+    ExamTerminal &w = exam.open(true);
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
+    QCOMPARE(w.bank().path(), QStringLiteral("考试.stk"));
+    answerRight(w);
+    // The same file written again, as cp writes it: the exam's cached pages no longer match it.
+    QByteArray content;
+    if (change == QLatin1String("copied over")) {
+        Fixture::makeBank(exam.folder.file(QStringLiteral("other.stk")), own);
+        QFile other(exam.folder.file(QStringLiteral("other.stk")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        content = other.read(other.size() / 2);
+    } else {
+        content = QByteArray(int(QFileInfo(exam.bankPath()).size()), '\0');
+    }
+    QFile bankFile(exam.bankPath());
+    QVERIFY(bankFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(bankFile.write(content), content.size());
+    bankFile.close();
+    // The read that meets the change fails, already being told; the click ends there, as the
+    // program's event handler ends it.
+    bool met = false;
+    try {
+        if (metAt == QLatin1String("hand-in")) {
+            QTest::mouseClick(button(w, "handInButton"), Qt::LeftButton);
+        } else {
+            while (w.currentQuestion() < 64)
+                QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+            QTest::mouseClick(button(w, "nextButton"), Qt::LeftButton);
+        }
+    } catch (const BankError &e) {
+        met = true;
+        QVERIFY(e.alreadyTold());
+    }
+    QVERIFY(met);
+    QTRY_COMPARE(w.bank().path(), QuestionBank::FallbackBank);
+    QTRY_COMPARE(card.texts.size(), cards);
+    QCOMPARE(MessageBox::takeCaptured(), QStringList{QStringLiteral("题库“考试.stk”在使用中被改动、截断或替换，已停止使用。\n"
+                                                                    "已改用程序自带的题库。")});
+    QCOMPARE(w.phase(), 1);
+    QCOMPARE(label(w, "questionLabel")->text().left(6), QStringLiteral("自带第1题 "));
+    QTRY_VERIFY(timer(w, "clockTimer")->isActive());
 }
 
 // The keyboard answers as the buttons do: the letters of the options shown, A and B for √ and ×,
