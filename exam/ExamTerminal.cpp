@@ -774,13 +774,13 @@ void ExamTerminal::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        MessageBox::information(QStringLiteral("A B C D\t选择答案（判断题 A 为 √，B 为 X）\n"
-                                               "A–H，Enter\t多选题选择选项，确认答案\n"
-                                               "Tab / Shift+Tab\t在按钮之间移动\n"
-                                               "空格\t按下有焦点的按钮\n"
-                                               "R\t朗读这道题\n"
-                                               "F10\t打开菜单（设置、切换完整版、关机、退出）\n"
-                                               "F1\t显示这张按键表"),
+        MessageBox::information(QStringLiteral("A B C D：选择答案（判断题 A 为 √，B 为 X）\n"
+                                               "A–H，Enter：多选题选择选项，确认答案\n"
+                                               "Tab / Shift+Tab：在按钮之间移动\n"
+                                               "空格：按下有焦点的按钮\n"
+                                               "R：朗读这道题\n"
+                                               "F10：打开菜单（设置、切换完整版、关机、退出）\n"
+                                               "F1：显示这张按键表"),
                                 QStringLiteral("键盘操作"), this);
         event->accept();
         return;

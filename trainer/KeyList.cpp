@@ -9,18 +9,19 @@ namespace KeyList {
 
 QString text(const SysRecord &sys, bool readAloud)
 {
+    // "key：what it does", a line each: a column after a tab wanders with the key's width.
     QStringList lines = {
-        QStringLiteral("Tab / Shift+Tab\t在按钮之间移动"),
-        QStringLiteral("Enter / 空格\t按下有焦点的按钮"),
-        QStringLiteral("A B C D\t选择答案（判断题 A 为正确，B 为错误）"),
-        QStringLiteral("A–H，Enter\t多选题勾选选项，确认答案"),
-        QStringLiteral("↑ ↓\t上一题、下一题"),
-        QStringLiteral("S\t收藏这道题"),
+        QStringLiteral("Tab / Shift+Tab：在按钮之间移动"),
+        QStringLiteral("Enter / 空格：按下有焦点的按钮"),
+        QStringLiteral("A B C D：选择答案（判断题 A 为正确，B 为错误）"),
+        QStringLiteral("A–H，Enter：多选题勾选选项，确认答案"),
+        QStringLiteral("↑ ↓：上一题、下一题"),
+        QStringLiteral("S：收藏这道题"),
     };
     if (readAloud)
-        lines << QStringLiteral("R\t朗读这道题");
-    lines << QStringLiteral("Ctrl + + / − / 0\t放大、缩小、还原题目文字") << QStringLiteral("Esc\t关闭面板和对话框")
-          << QStringLiteral("F1\t显示这张按键表");
+        lines << QStringLiteral("R：朗读这道题");
+    lines << QStringLiteral("Ctrl + + / − / 0：放大、缩小、还原题目文字") << QStringLiteral("Esc：关闭面板和对话框")
+          << QStringLiteral("F1：显示这张按键表");
 
     struct Own
     {
@@ -38,7 +39,7 @@ QString text(const SysRecord &sys, bool readAloud)
         // out rather than shown as a box.
         const int code = sys.keyCode(o.key);
         if (code != 0 && code != o.fixedCode && label > ' ' && label < 127)
-            set << QStringLiteral("%1\t同 %2").arg(QString(QLatin1Char(label)), QString::fromUtf8(o.does));
+            set << QStringLiteral("%1：同 %2").arg(QString(QLatin1Char(label)), QString::fromUtf8(o.does));
     }
     if (!set.isEmpty())
         lines << QString() << QStringLiteral("在“设置”里设的键：") << set;

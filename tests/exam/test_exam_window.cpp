@@ -694,8 +694,8 @@ void TestExamTerminal::f1ListsTheKeys()
     QTest::keyClick(&w, Qt::Key_F1);
     const QStringList boxes = MessageBox::takeCaptured();
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes[0].contains(QStringLiteral("F10\t打开菜单")));
-    QVERIFY(boxes[0].contains(QStringLiteral("空格\t按下有焦点的按钮")));
+    QVERIFY(boxes[0].contains(QStringLiteral("F10：打开菜单")));
+    QVERIFY(boxes[0].contains(QStringLiteral("空格：按下有焦点的按钮")));
 }
 
 void TestExamTerminal::switchAndExitEndExec_data()

@@ -223,9 +223,9 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_F1);
         const QStringList boxes = MessageBox::takeCaptured();
         QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes[0].contains(QStringLiteral("Esc\t关闭面板和对话框")));
-        QVERIFY(boxes[0].contains(QStringLiteral("A–H，Enter\t多选题勾选选项，确认答案")));
-        QVERIFY(boxes[0].contains(QStringLiteral("N\t同 ↓")));
+        QVERIFY(boxes[0].contains(QStringLiteral("Esc：关闭面板和对话框")));
+        QVERIFY(boxes[0].contains(QStringLiteral("A–H，Enter：多选题勾选选项，确认答案")));
+        QVERIFY(boxes[0].contains(QStringLiteral("N：同 ↓")));
     }
     void keyListLeavesOutWhatAddsNothing_data()
     {
@@ -252,7 +252,7 @@ private slots:
         const QString text = KeyList::text(sys, readAloud);
         QCOMPARE(text.contains(QStringLiteral("同 A")), ownLine);
         QCOMPARE(text.contains(QStringLiteral("在“设置”里设的键")), ownLine);
-        QCOMPARE(text.contains(QStringLiteral("R\t朗读")), readAloud);
+        QCOMPARE(text.contains(QStringLiteral("R：朗读")), readAloud);
     }
 
     // A screen reader is told each tile and answer button as a button of its own name, which it
