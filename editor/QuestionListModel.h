@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/BankChecks.h"
-#include "core/QuestionBank.h"
+#include "core/QuestionBlocks.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -21,8 +21,8 @@ public:
 
     // The IDs shown, in order; nothing is read yet.
     void setIds(std::vector<int> ids);
-    const std::vector<int> &ids() const { return ids_; }
-    int idAt(int row) const { return ids_.at(size_t(row)); }
+    const std::vector<int> &ids() const { return rows_.ids(); }
+    int idAt(int row) const { return rows_.idAt(row); }
     int rowOf(int id) const; // -1 when not shown
 
     // The problems of each question, from the whole bank's checks.
@@ -40,10 +40,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const Question &rowAt(int row) const;
-
-    QuestionBank *bank_;
-    std::vector<int> ids_;
+    QuestionBlocks rows_;
     QHash<int, QList<QuestionChecks::Finding>> problems_;
-    mutable QHash<int, std::vector<Question>> blocks_;
 };

@@ -1,10 +1,9 @@
 // The bank browser's list model: the IDs a search found, each row read only when shown.
 #pragma once
 
-#include "core/QuestionBank.h"
+#include "core/QuestionBlocks.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 
 #include <vector>
 
@@ -16,7 +15,7 @@ public:
 
     // A new list of IDs (a search result), in the order shown; nothing is read yet.
     void setIds(std::vector<int> ids);
-    int idAt(int row) const { return ids_.at(size_t(row)); }
+    int idAt(int row) const { return rows_.idAt(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -25,10 +24,6 @@ public:
 
 private:
     static constexpr int Block = 64;
-    // Row `row` of the list, its block of rows read from the bank on first use.
-    const Question &rowAt(int row) const;
 
-    QuestionBank *bank_;
-    std::vector<int> ids_;
-    mutable QHash<int, std::vector<Question>> blocks_;
+    QuestionBlocks rows_;
 };
