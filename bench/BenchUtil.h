@@ -18,6 +18,18 @@
 
 namespace Bench {
 
+// A web engine that runs without a screen or a GPU (and as root), unless the caller chose a
+// platform or the engine's flags; quiet about its context. Before the application is made.
+inline void headlessWebEngine()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false");
+}
+
 // BENCH_ONLY=<words> runs only the timings whose name holds those words (the others print nothing).
 inline bool skipped(const char *name)
 {

@@ -568,12 +568,7 @@ double showQuestion(int n)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.debug=false");
+    Bench::headlessWebEngine();
     // The trainer's own switches in its children; the bare view keeps the engine's defaults.
     if (argc == 3 && !QByteArray(argv[1]).startsWith("--bare"))
         Application::addWebEngineSwitches();
