@@ -5,6 +5,7 @@
 #include "session/AnswerRecorder.h"
 #include "session/ExamClock.h"
 #include "session/ExamSession.h"
+#include "tests/session/SessionDesk.h"
 #include "tests/support/Fixture.h"
 
 #include <QTest>
@@ -15,45 +16,10 @@ namespace {
 
 using Kind = ExamSession::Kind;
 
-// n single-choice questions, the right answer of question i being A, B, C, D in turn.
-QList<Fixture::SampleQuestion> singles(int n)
-{
-    QList<Fixture::SampleQuestion> qs;
-    for (int i = 1; i <= n; ++i)
-        qs << Fixture::question(1, (i - 1) % 4 + 1, QStringLiteral("第%1题").arg(i));
-    return qs;
-}
-
 int rightFor(const ListEntry &e)
 {
     return e.rightAnswer;
 }
-
-int wrongFor(const ListEntry &e)
-{
-    return e.rightAnswer % 4 + 1;
-}
-
-// A bank of n questions, open, with the learner's store and the recorder over both.
-struct Desk
-{
-    explicit Desk(int n)
-    {
-        Fixture::makeBank(QStringLiteral("b.stk"), singles(n));
-        bank.open(QStringLiteral("b.stk"));
-    }
-    Fixture::ProgramFolder folder;
-    QuestionBank bank;
-    ProgressStore store;
-    AnswerRecorder recorder{bank, &store};
-    // The bank's gong of each question, "1,0,…".
-    QString answeredCounts()
-    {
-        return Fixture::scalar(QStringLiteral("b.stk"), QStringLiteral("SELECT GROUP_CONCAT(gong) FROM (SELECT gong "
-                                                                       "FROM tiku ORDER BY ID)"))
-            .toString();
-    }
-};
 
 } // namespace
 

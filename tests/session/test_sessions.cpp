@@ -6,6 +6,7 @@
 #include "session/ExamClock.h"
 #include "session/ExamSession.h"
 #include "session/PracticeSession.h"
+#include "tests/session/SessionDesk.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/StoreClock.h"
 
@@ -17,39 +18,10 @@
 
 namespace {
 
-// n single-choice questions, the right answer of question i being A, B, C, D in turn.
-QList<Fixture::SampleQuestion> singles(int n)
-{
-    QList<Fixture::SampleQuestion> qs;
-    for (int i = 1; i <= n; ++i)
-        qs << Fixture::question(1, (i - 1) % 4 + 1, QStringLiteral("第%1题").arg(i));
-    return qs;
-}
-
-int wrongFor(const ListEntry &e)
-{
-    return e.rightAnswer % 4 + 1;
-}
-
 QString column(const QString &statement)
 {
     return Fixture::scalar(QStringLiteral("b.stk"), statement).toString();
 }
-
-// A bank of n questions, open, with the learner's store and the recorder over both.
-struct Desk
-{
-    explicit Desk(int n)
-    {
-        Fixture::makeBank(QStringLiteral("b.stk"), singles(n));
-        bank.open(QStringLiteral("b.stk"));
-    }
-    Fixture::ProgramFolder folder;
-    QuestionBank bank;
-    ProgressStore store;
-    AnswerRecorder recorder{bank, &store};
-    int storedAnswers() { return store.questionStats(QStringLiteral("b.stk")).size(); }
-};
 
 } // namespace
 
@@ -498,7 +470,7 @@ private slots:
     void storeBehindItsBankCountsNothingTwice()
     {
         Fixture::ProgramFolder folder;
-        Fixture::makeBank(QStringLiteral("b.stk"), singles(5));
+        Fixture::makeBank(QStringLiteral("b.stk"), Fixture::singles(5));
         QuestionBank bank;
         QVERIFY(bank.open(QStringLiteral("b.stk")));
         const QString db = ProgressStore::defaultPath();

@@ -135,6 +135,14 @@ void makeBank(const QString &path, const QList<SampleQuestion> &questions, const
     c.db.commit();
 }
 
+QList<SampleQuestion> singles(int n)
+{
+    QList<SampleQuestion> qs;
+    for (int i = 1; i <= n; ++i)
+        qs << question(1, (i - 1) % 4 + 1, QStringLiteral("第%1题").arg(i));
+    return qs;
+}
+
 SampleQuestion question(int kind, int answer, const QString &text, const QString &img)
 {
     SampleQuestion q;

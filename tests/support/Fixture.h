@@ -51,6 +51,8 @@ private:
 // the key mulu set to pictureFolder.
 void makeBank(const QString &path, const QList<SampleQuestion> &questions,
               const QString &pictureFolder = QStringLiteral("pics"));
+// n single-choice questions "第i题" with the right answers A, B, C, D in turn.
+QList<SampleQuestion> singles(int n);
 // n questions cycling through single choice, true/false and multiple choice.
 QList<SampleQuestion> sampleQuestions(int n);
 // Runs one statement on a bank file outside the accessor (to set up or inspect a fixture).

@@ -246,19 +246,6 @@ void cancelSettingsDialog()
     });
 }
 
-QList<Fixture::SampleQuestion> singles(int n)
-{
-    QList<Fixture::SampleQuestion> qs;
-    for (int i = 1; i <= n; ++i) {
-        Fixture::SampleQuestion q;
-        q.kind = 1;
-        q.text = QStringLiteral("第%1题").arg(i);
-        q.answer = 1 + (i - 1) % 4;
-        qs << q;
-    }
-    return qs;
-}
-
 void silenceSeams()
 {
     MessageBox::startCapture();

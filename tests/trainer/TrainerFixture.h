@@ -32,8 +32,7 @@ public:
     int counter(int id, const char *column) const;
 };
 
-// n single-choice questions "第i题" with the answers A, B, C, D in turn.
-QList<Fixture::SampleQuestion> singles(int n);
+using Fixture::singles;
 // Message boxes captured, no process exit and no sound for the whole test program.
 void silenceSeams();
 
