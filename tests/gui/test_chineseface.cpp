@@ -1,4 +1,5 @@
 // Under a non-Chinese locale every program still draws Han characters in the Simplified Chinese face.
+#include "tests/support/GlyphFaces.h"
 #include "editor/BankChooser.h"
 #include "exam/ExamLoginCard.h"
 #include "gui/Application.h"
@@ -16,20 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The faces the glyphs of `text` come from when set in `font`.
-QStringList facesOf(const QFont &font, const QString &text)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun &run : layout.glyphRuns())
-        faces << run.rawFont().familyName();
-    faces.removeDuplicates();
-    return faces;
-}
 
 using MakeWindow = std::function<QWidget *()>;
 

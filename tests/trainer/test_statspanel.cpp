@@ -1,4 +1,5 @@
 // Tests of the 学习统计 panel on an empty and a seeded progress store.
+#include "tests/support/GlyphFaces.h"
 #include "core/BankOverview.h"
 #include "core/ProgressStore.h"
 #include "core/QuestionBank.h"
@@ -39,20 +40,6 @@ QChart *chartOf(StatsPanel &panel, const char *name)
 {
     auto *view = panel.findChild<QChartView *>(QString::fromLatin1(name));
     return view ? view->chart() : nullptr;
-}
-
-// The faces the text is drawn from in the font, fallbacks included.
-QStringList facesOf(const QFont &font, const QString &text)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun &run : layout.glyphRuns())
-        faces << run.rawFont().familyName();
-    faces.removeDuplicates();
-    return faces;
 }
 
 QString labelText(StatsPanel &panel, const char *name)
@@ -156,7 +143,9 @@ private slots:
         const int row = fromTop < 0 ? -1 : rows - 1 - fromTop;
         QPoint at = rowPoint(panel, row, std::max(percent, 0.0));
         if (percent < 0)
-            at.rx() = int(accuracyView(panel)->chart()->mapToScene(accuracyView(panel)->chart()->plotArea().topLeft()).x()) - 10;
+            at.rx() =
+                int(accuracyView(panel)->chart()->mapToScene(accuracyView(panel)->chart()->plotArea().topLeft()).x())
+                - 10;
         QSignalSpy spy(&panel, &StatsPanel::startRequested);
         QTest::mouseClick(accuracyView(panel)->viewport(), Qt::LeftButton, {}, at);
         if (started.isEmpty()) {
