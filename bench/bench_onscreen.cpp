@@ -12,6 +12,7 @@
 #include "core/Answer.h"
 #include "core/BankFolder.h"
 #include "core/SysRecord.h"
+#include "bench/LargeBank.h"
 #include "tests/support/Fixture.h"
 
 #include <QApplication>
@@ -178,25 +179,6 @@ void preparedFolder(const QString &bank, const QString &trainer)
     sys->setBankPath(bank);
     sys->setSoundOn(false);
     saveSys(sys.get());
-}
-
-// The 20 000-question bank of the trainer's benchmarks: explanations of a real length, the
-// counters spread (at most one wrong answer each, or a wrong answer brings a message
-// box over the page), no logo.
-void makeLargeBank(int n)
-{
-    QList<Fixture::SampleQuestion> qs = Fixture::sampleQuestions(n);
-    for (int i = 0; i < qs.size(); ++i) {
-        qs[i].jiexi = QStringLiteral(
-                          "《道路交通安全法》规定：机动车遇有前方车辆停车排队等候或者缓慢行驶时，不得借道超车"
-                          "或者占用对面车道，不得穿插等候的车辆（第%1题的解析）。")
-                          .arg(i + 1);
-        qs[i].gong = (i * 7) % 11;
-        qs[i].cuo = i % 2;
-    }
-    Fixture::makeBank(QStringLiteral("large.stk"), qs, QStringLiteral("mingtudata"));
-    Fixture::exec(QStringLiteral("large.stk"),
-                  QStringLiteral("UPDATE jiegou SET str_value='imgnull.jpg' WHERE str_name='tikuLOGO'"));
 }
 
 enum Action { Key, Click, AnswerKey, ActionCount };
@@ -458,7 +440,7 @@ int main(int argc, char **argv)
     // The large bank is made once; every program gets a folder of its own, so no program's
     // answers show in another's counters.
     Fixture::ProgramFolder largeBank;
-    makeLargeBank(20000);
+    Bench::makeLargeBank(20000, 2);
     struct Bank
     {
         const char *label;

@@ -3,6 +3,7 @@
 // showing the same page and against the stock bank, in one run. Its --*-memory modes are the
 // children of bench_memory.
 // Run from the build folder: bench/bench_trainer (it sets the offscreen platform itself).
+#include "bench/LargeBank.h"
 #include "bench/BenchUtil.h"
 #include "bench/ProgressSeed.h"
 #include "gui/Application.h"
@@ -278,8 +279,12 @@ int bareWalkChild(const QString &folder)
             view.page()->runJavaScript(
                 QStringLiteral("document.getElementById('id_img').setAttribute('src', %1);"
                                "document.getElementById('text').innerHTML = %2; 1")
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q.picture}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
-                         QString::fromUtf8(QJsonDocument(QJsonArray{q.text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1)),
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{q.picture}).toJson(QJsonDocument::Compact))
+                             .mid(1)
+                             .chopped(1),
+                         QString::fromUtf8(QJsonDocument(QJsonArray{q.text}).toJson(QJsonDocument::Compact))
+                             .mid(1)
+                             .chopped(1)),
                 QWebEngineScript::ApplicationWorld, [&written](const QVariant &) { written.quit(); });
             written.exec();
             pause(30);
@@ -336,18 +341,7 @@ double runChild(const QString &mode, const QString &folder)
 // A copy of the program folder whose sys.dat chooses a generated bank of n questions.
 void makeLargeBankFolder(int n)
 {
-    QList<Fixture::SampleQuestion> qs = Fixture::sampleQuestions(n);
-    for (int i = 0; i < qs.size(); ++i) {
-        qs[i].jiexi = QStringLiteral(
-                          "《道路交通安全法》规定：机动车遇有前方车辆停车排队等候或者缓慢行驶时，不得借道超车"
-                          "或者占用对面车道，不得穿插等候的车辆（第%1题的解析）。")
-                          .arg(i + 1);
-        qs[i].gong = (i * 7) % 11;
-        qs[i].cuo = (i * 3) % 5;
-    }
-    Fixture::makeBank(QStringLiteral("large.stk"), qs, QStringLiteral("mingtudata"));
-    Fixture::exec(QStringLiteral("large.stk"),
-                  QStringLiteral("UPDATE jiegou SET str_value='imgnull.jpg' WHERE str_name='tikuLOGO'"));
+    Bench::makeLargeBank(n, 5);
     writeSys(QStringLiteral("large.stk"));
 }
 
